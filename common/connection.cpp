@@ -1,0 +1,141 @@
+#include "common/connection.h"
+
+#include "common/app_error.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace ravaru {
+
+namespace {
+
+QHash<QString, SqlDialect>& dialects() {
+    static QHash<QString, SqlDialect> map;
+    return map;
+}
+
+// UPPER and LOWER that fold every letter, Hungarian accented ones included; SQLite's
+// own versions fold ASCII only. ASCII text takes a fast path.
+template <bool Upper> void foldCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    QByteArray out;
+    if (ascii) {
+        out = QByteArray(text, bytes);
+        for (char& c : out)
+            c = Upper ? (c >= 'a' && c <= 'z' ? char(c - 32) : c) : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
+    } else {
+        const QString s = QString::fromUtf8(text, bytes);
+        out = (Upper ? s.toUpper() : s.toLower()).toUtf8();
+    }
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void prepareSqlite(QSqlDatabase& db, const DbLocation& location) {
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* raw = *static_cast<sqlite3* const*>(handle.data());
+        if (raw) {
+            const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+            sqlite3_create_function(raw, "upper", 1, flags, nullptr, &foldCase<true>, nullptr, nullptr);
+            sqlite3_create_function(raw, "lower", 1, flags, nullptr, &foldCase<false>, nullptr, nullptr);
+        }
+    }
+    // journal_mode is the first statement that reads the file, so a file that is not a
+    // database is detected here.
+    for (const char* pragma :
+         {"PRAGMA journal_mode=DELETE", "PRAGMA foreign_keys=OFF", "PRAGMA case_sensitive_like=ON"}) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(pragma)))
+            throw DbError(QStringLiteral("%1: %2").arg(location.storeFile, engineText(q.lastError())));
+    }
+}
+
+void preparePostgres(QSqlDatabase& db) {
+    for (const char* setting : {"SET DateStyle TO 'ISO, MDY'", "SET client_min_messages TO WARNING"}) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromLatin1(setting)))
+            throw DbError(engineText(q.lastError()));
+    }
+}
+
+} // namespace
+
+QString engineText(const QSqlError& error) {
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
+                              const QSet<QString>& dateColumns) {
+    close(name);
+    if (!location.exists())
+        throw DbError(QStringLiteral("Nem létező adatbázis mappa: %1").arg(location.text));
+
+    QSqlDatabase db;
+    if (location.backend == Backend::Sqlite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(location.storeFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
+        db.setDatabaseName(location.database);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!db.open()) {
+        const QString text = engineText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(text);
+    }
+    try {
+        if (location.backend == Backend::Sqlite)
+            prepareSqlite(db, location);
+        else
+            preparePostgres(db);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    dialects().insert(name, SqlDialect{location.backend, dateColumns});
+    return db;
+}
+
+void Connection::close(const QString& name) {
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    dialects().remove(name);
+}
+
+bool Connection::isOpen(const QString& name) {
+    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
+}
+
+const SqlDialect& Connection::dialect(const QString& name) {
+    static const SqlDialect none;
+    auto it = dialects().constFind(name);
+    return it == dialects().constEnd() ? none : *it;
+}
+
+} // namespace ravaru

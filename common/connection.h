@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/db_location.h"
+#include "common/sql_translator.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+namespace ravaru {
+
+// Opens and closes the named database connections ("Ravaru" in the registry program,
+// "Kdb1" in the maintenance tool) and remembers each one's SQL dialect.
+class Connection {
+public:
+    // Opens `name` on the location, closing an earlier connection of that name first.
+    // Throws DbError with the engine's text when the store cannot be opened.
+    static QSqlDatabase open(const QString& name, const DbLocation& location,
+                             const QSet<QString>& dateColumns);
+    static void close(const QString& name);
+    static bool isOpen(const QString& name);
+    static const SqlDialect& dialect(const QString& name);
+    static Backend backend(const QString& name) { return dialect(name).backend; }
+};
+
+// The engine's own text of an error, as the user is shown it.
+QString engineText(const QSqlError& error);
+
+inline const QString kRavaruConnection = QStringLiteral("Ravaru");
+
+} // namespace ravaru

@@ -1,0 +1,50 @@
+#include "common/sql.h"
+
+#include "common/app_error.h"
+
+#include <QSqlError>
+
+namespace ravaru {
+
+Sql::Sql(QString connection) : m_connection(std::move(connection)) {}
+
+QSqlDatabase Sql::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
+QString Sql::translate(const QString& localSql) const {
+    return translateSql(localSql, Connection::dialect(m_connection));
+}
+
+QSqlQuery Sql::query(const QString& localSql, bool forwardOnly) const {
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(m_connection));
+    QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
+    if (!q.exec(translate(localSql)))
+        throw DbError(engineText(q.lastError()));
+    return q;
+}
+
+void Sql::execute(const QString& localSql) const {
+    query(localSql);
+}
+
+QVariant Sql::scalar(const QString& localSql) const {
+    QSqlQuery q = query(localSql);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+int Sql::scalarInteger(const QString& localSql, int fallback) const {
+    const QVariant v = scalar(localSql);
+    if (v.isNull())
+        return fallback;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : fallback;
+}
+
+} // namespace ravaru
