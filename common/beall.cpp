@@ -1,0 +1,10 @@
+#include "common/beall.h"
+
+namespace ravaru {
+
+TBeall& beall() {
+    static TBeall record;
+    return record;
+}
+
+} // namespace ravaru
