@@ -283,13 +283,10 @@ private:
             const bool assignment = (clause == QLatin1String("SET") && depth == 0 && punctAt(k - 1, "=")) ||
                                     !insertColumn.isEmpty() ||
                                     (clause == QLatin1String("VALUES") && depth >= 1);
-            if (assignment) {
+            // A comparison with '' stays as written: no stored value is empty, so it
+            // matches nothing, as the chooser commands rely on.
+            if (assignment)
                 t.text = QStringLiteral("NULL");
-            } else if (afterOperator &&
-                       (punctAt(k - 1, "=") || punctAt(k - 1, "<>") || punctAt(k - 1, "!="))) {
-                tok(k - 1).text = punctAt(k - 1, "=") ? QStringLiteral(" IS ") : QStringLiteral(" IS NOT ");
-                t.text = QStringLiteral("NULL");
-            }
             return;
         }
         if (isDateColumn(column)) {

@@ -22,7 +22,7 @@ struct SqlDialect {
 //  - CHAR(n) in CREATE/ALTER TABLE: a text column that refuses longer values;
 //  - AUTOINC: the backend's automatic key;
 //  - date literals month/day/year in a date context: ISO dates;
-//  - an empty text assigned or inserted: NULL; compared with = or <>: IS [NOT] NULL;
+//  - an empty text assigned or inserted: NULL (no stored text is ever empty);
 //  - PostgreSQL: LIKE without an escape character, NULLs first in ascending order as in SQLite.
 QString translateSql(const QString& sql, const SqlDialect& dialect);
 

@@ -27,9 +27,7 @@ private Q_SLOTS:
                                                << "WHERE ravaru.dat_hatid<'2024-02-29'";
         QTest::newRow("empty text assigned")
             << false << "UPDATE ravaru SET kiadva_kinek='',targy='a' WHERE kitol='';"
-            << "UPDATE ravaru SET kiadva_kinek=NULL,targy='a' WHERE kitol IS NULL;";
-        QTest::newRow("empty text not equal") << false << "SELECT * FROM ravaru WHERE kitol<>''"
-                                              << "SELECT * FROM ravaru WHERE kitol IS NOT NULL";
+            << "UPDATE ravaru SET kiadva_kinek=NULL,targy='a' WHERE kitol='';";
         QTest::newRow("empty text inserted") << false << "INSERT INTO tulajdonos (tulajdonos) VALUES ('');"
                                              << "INSERT INTO tulajdonos (tulajdonos) VALUES (NULL);";
         QTest::newRow("quotes and keywords inside literals")
