@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace ravaru {
@@ -50,7 +51,7 @@ void createCompleteStore(const QString& connectionName) {
 }
 
 QSqlDatabase openStore(const QString& connectionName, const DbLocation& location) {
-    QSqlDatabase db = Connection::open(connectionName, location, schema::dateColumns());
+    Connection::open(connectionName, location, schema::dateColumns());
     try {
         const QStringList tables = storeTables(connectionName);
         if (tables.isEmpty())
@@ -65,7 +66,7 @@ QSqlDatabase openStore(const QString& connectionName, const DbLocation& location
             throw;
         throw DbError(QStringLiteral("%1: %2").arg(location.displayName(), e.message()));
     }
-    return db;
+    return QSqlDatabase::database(connectionName, false);
 }
 
 void ensureStore(const DbLocation& location) {
@@ -74,6 +75,18 @@ void ensureStore(const DbLocation& location) {
     const QString name = QStringLiteral("ensure-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     openStore(name, location);
     Connection::close(name);
+}
+
+} // namespace ravaru
+
+namespace ravaru {
+
+QStringList storeColumns(const QString& connectionName, const QString& table) {
+    const QSqlRecord record = Sql(connectionName).database().record(table.toLower());
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i).toLower());
+    return names;
 }
 
 } // namespace ravaru

@@ -23,3 +23,10 @@ QStringList storeTables(const QString& connectionName);
 void createCompleteStore(const QString& connectionName);
 
 } // namespace ravaru
+
+namespace ravaru {
+
+// Field names of a table of the store, lower case, in table order; empty for a missing table.
+QStringList storeColumns(const QString& connectionName, const QString& table);
+
+} // namespace ravaru

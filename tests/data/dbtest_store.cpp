@@ -1,0 +1,142 @@
+// Opening and creating registry stores.
+#include "common/app_error.h"
+#include "common/sql.h"
+#include "data/schema.h"
+#include "data/store.h"
+#include "tests/fixtures/query_text.h"
+#include "tests/fixtures/table_layout.h"
+#include "tests/fixtures/test_store.h"
+
+#include <QtTest>
+
+using namespace ravaru;
+
+class TestStoreCreation : public QObject {
+    Q_OBJECT
+
+    static QString openError(const DbLocation& location) {
+        try {
+            openStore(kRavaruConnection, location);
+        } catch (const DbError& e) {
+            return e.message();
+        }
+        Connection::close(kRavaruConnection);
+        return {};
+    }
+
+private Q_SLOTS:
+    void newStoreIsComplete() {
+        test::TestStore store;
+        openStore(kRavaruConnection, store.location());
+        QStringList expected;
+        for (const schema::Table& t : schema::tables()) {
+            expected.append(t.name);
+            QCOMPARE(test::tableLayout(t.name), test::schemaLayout(t.name));
+        }
+        QStringList tables = storeTables(kRavaruConnection);
+        tables.sort();
+        expected.sort();
+        QCOMPARE(tables, expected);
+        QCOMPARE(storeColumns(kRavaruConnection, QStringLiteral("beallit")),
+                 (QStringList{"beallit", "vanbelep", "elvalaszto"}));
+
+        QCOMPARE(test::queryText("SELECT statusz,statusz_nev,kesz FROM statusz ORDER BY 1;"),
+                 QStringLiteral("1|Beérkezett|N;2|Feldolgozás alatt|N;3|Kész|I"));
+        QCOMPARE(test::queryText("SELECT csoport,csoport_nev FROM csoport;"),
+                 QStringLiteral("0|Alap csoport"));
+        QCOMPARE(test::queryText("SELECT beallit,vanbelep,elvalaszto FROM beallit;"),
+                 QStringLiteral("1|N|/"));
+        QCOMPARE(test::queryText("SELECT COUNT(*),MAX(tulajdonos) FROM tulajdonos;"),
+                 QStringLiteral("1|NULL"));
+        QCOMPARE(test::queryText("SELECT COUNT(*) FROM ravaru;"), QStringLiteral("0"));
+        Connection::close(kRavaruConnection);
+
+        // Opened again, it is left as it is.
+        openStore(kRavaruConnection, store.location());
+        QCOMPARE(test::queryText("SELECT COUNT(*) FROM statusz;"), QStringLiteral("3"));
+        Connection::close(kRavaruConnection);
+    }
+
+    void keyAndIndexes() {
+        test::TestStore store;
+        openStore(kRavaruConnection, store.location());
+        const Sql sql;
+        sql.execute("INSERT INTO ravaru (ravaru,ev) VALUES (1,2023);");
+        sql.execute("INSERT INTO ravaru (ravaru,ev) VALUES (1,2024);");
+        QVERIFY_THROWS_EXCEPTION(DbError, sql.execute("INSERT INTO ravaru (ravaru,ev) VALUES (1,2024);"));
+        const QString indexList =
+            sql.backend() == Backend::Sqlite
+                ? "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='ravaru' "
+                  "AND name LIKE 'idx%' ORDER BY name;"
+                : "SELECT indexname FROM pg_indexes WHERE tablename='ravaru' AND indexname "
+                  "LIKE 'idx%' ORDER BY indexname;";
+        QCOMPARE(test::queryText(indexList),
+                 QStringLiteral("idx_dat_erk;idx_dat_hatid;idx_desc;idx_hova;idx_intezkedesre;idx_kitol;idx_"
+                                "nyomtatni;idx_targy;idx_tarolo"));
+        Connection::close(kRavaruConnection);
+    }
+
+    void olderStoreIsNotChanged() {
+        test::TestStore store;
+        {
+            openStore(kRavaruConnection, store.location());
+            const Sql sql;
+            sql.execute("DROP TABLE statusz;");
+            sql.execute("DROP TABLE tipus;");
+            Connection::close(kRavaruConnection);
+        }
+        openStore(kRavaruConnection, store.location());
+        QVERIFY(!storeTables(kRavaruConnection).contains(QStringLiteral("statusz")));
+        Connection::close(kRavaruConnection);
+    }
+
+    void foreignStoreIsRefused() {
+        test::TestStore store;
+        {
+            Connection::open(kRavaruConnection, store.location(), {});
+            Sql().execute("CREATE TABLE konyvek(id INT);");
+            Connection::close(kRavaruConnection);
+        }
+        const QString error = openError(store.location());
+        QVERIFY2(error.contains(store.location().displayName()), qPrintable(error));
+        Connection::open(kRavaruConnection, store.location(), {});
+        QCOMPARE(storeTables(kRavaruConnection), QStringList{QStringLiteral("konyvek")});
+        Connection::close(kRavaruConnection);
+    }
+
+    void garbageFileIsRefusedAndKept() {
+        if (test::testBackend() != Backend::Sqlite)
+            QSKIP("a store file exists only on SQLite");
+        QTemporaryDir dir;
+        const DbLocation location = DbLocation::parse(dir.path() + "/");
+        QFile file(location.storeFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray garbage = QByteArray("Ez nem adatbazis\n").repeated(300);
+        file.write(garbage);
+        file.close();
+        const QString error = openError(location);
+        QVERIFY2(error.contains(location.storeFile), qPrintable(error));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+    }
+
+    void unreachableStores_data() {
+        QTest::addColumn<QString>("location");
+        if (test::testBackend() == Backend::Sqlite) {
+            QTest::newRow("missing folder") << "/nincs/ilyen/mappa";
+        } else {
+            QTest::newRow("missing database") << test::missingServerDatabase();
+            QTest::newRow("no server") << "postgresql://postgres@127.0.0.1:1/ravaru";
+        }
+    }
+
+    void unreachableStores() {
+        QFETCH(QString, location);
+        const QString error = openError(DbLocation::parse(location));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!Connection::isOpen(kRavaruConnection));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreCreation)
+#include "dbtest_store.moc"
