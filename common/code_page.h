@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace ravaru {
+
+// A single-byte code page, decoded once through iconv into a table of its 256 codes.
+// Windows-1250 is the code page of the registry's Hungarian texts in older files and
+// tools; code page 852 is what label printers expect.
+class SingleByteCodePage {
+public:
+    // Throws AppError when the system's iconv does not know the code page.
+    explicit SingleByteCodePage(const char* iconvName);
+
+    // The code of a character, or nothing when the code page lacks it.
+    std::optional<uchar> code(QChar c) const;
+    // The text in this code page; a character it lacks becomes `replacement`.
+    QByteArray encode(const QString& text, char replacement = '?') const;
+
+private:
+    QHash<char16_t, uchar> m_codes;
+};
+
+const SingleByteCodePage& windows1250();
+const SingleByteCodePage& codePage852();
+
+} // namespace ravaru

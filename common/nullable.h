@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <type_traits>
+
+namespace ravaru {
+
+// Conversions of field values that may be SQL NULL (a null QVariant) into plain values.
+// A value that cannot be read as the asked type counts as NULL.
+
+QString textOr(const QVariant& value, const QString& fallback);
+int integerOr(const QVariant& value, int fallback);
+double decimalOr(const QVariant& value, double fallback);
+
+// The value as a decimal integer; NULL gives "0".
+QString integerText(const QVariant& value);
+
+// The value as an SQL string literal: in single quotes, each inner quote doubled; NULL gives ''.
+QString sqlString(const QVariant& value);
+
+// The text cut after n characters or padded with spaces on the right to n; NULL gives n spaces.
+QString fixedWidth(const QVariant& value, int n);
+
+// a when the flag is set, otherwise b.
+inline QString choose(bool flag, const QString& a, const QString& b) {
+    return flag ? a : b;
+}
+template <typename T>
+requires(!std::is_array_v<T>) constexpr T choose(bool flag, const T& a, const T& b) {
+    return flag ? a : b;
+}
+
+} // namespace ravaru
