@@ -289,7 +289,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (existing >= 0) {
         // Keep the key as the file spells it, and the line's own line end.
         const QByteArray raw = text.lines.at(existing);
-        const QByteArray ending = raw.left(raw.size() - withoutLineEnd(raw).size());
+        const QByteArray ending = raw.mid(withoutLineEnd(raw).size());
         text.lines[existing] = raw.left(raw.indexOf('=') + 1) + valueBytes + ending;
     } else if (const auto range = text.section(section)) {
         qsizetype last = range->second - 1;
