@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 
@@ -34,6 +35,8 @@ Tfrm_AdatbazisNyit::Tfrm_AdatbazisNyit(const QStringList& names, const QStringLi
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->lbNevek, &QListWidget::itemDoubleClicked, this, &Tfrm_AdatbazisNyit::lbNevekDblClick);
 
+    ensurePolished();
+    layout()->activate();
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
