@@ -258,6 +258,22 @@ private Q_SLOTS:
         QCOMPARE(ini.readInteger(QStringLiteral("Alapertek"), QStringLiteral("Ev"), 0), 2023);
     }
 
+    void writableFileInReadOnlyFolder() {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes into every folder");
+        const QString folder = m_dir.filePath(QStringLiteral("vedett"));
+        const QString path = folder + QStringLiteral("/Ravaru.ini");
+        QVERIFY(QDir().mkpath(folder));
+        writeAll(path, "[S]\nK=1\n");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        IniFile(path).writeInteger(QStringLiteral("S"), QStringLiteral("K"), 2);
+        QCOMPARE(readAll(path), QByteArray("[S]\nK=2\n"));
+    }
+
     void unreadableFileGivesDefaults_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing") << "missing";
