@@ -1,0 +1,130 @@
+#include "users/user_table.h"
+
+#include "common/app_error.h"
+#include "common/nullable.h"
+#include "common/sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ravaru {
+
+namespace {
+
+const QString kMissingRow = QStringLiteral("A felhasználó (%1) már nem szerepel az adatbázisban.");
+const QString kMissingCode = QStringLiteral("A felhasználó kódja nincs megadva.");
+
+// The text cut to the field width; an empty text becomes NULL.
+QVariant textValue(const QString& text, int width) {
+    if (text.isEmpty())
+        return QVariant(QMetaType::fromType<QString>());
+    return text.left(width);
+}
+
+QSqlQuery prepared(const QString& connection, const QString& statement) {
+    const QSqlDatabase db = Sql(connection).database();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(connection));
+    QSqlQuery query(db);
+    if (!query.prepare(statement))
+        throw DbError(engineText(query.lastError()));
+    return query;
+}
+
+void run(QSqlQuery& query) {
+    if (!query.exec())
+        throw DbError(engineText(query.lastError()));
+}
+
+UserRecord readUser(const QSqlQuery& query) {
+    return {textOr(query.value(0), {}), textOr(query.value(1), {}), textOr(query.value(2), {}),
+            query.value(3).toString() == QLatin1String("I"), query.value(4).toString() == QLatin1String("I")};
+}
+
+const QString kSelectUsers =
+    QStringLiteral("SELECT felhasznalo,felhasznalo_nev,jelszo,rendszergazda,torzsszerkeszt FROM felhasznalo");
+
+void bindUser(QSqlQuery& query, const UserRecord& user) {
+    query.addBindValue(textValue(user.felhasznalo, kUserCodeWidth));
+    query.addBindValue(textValue(user.felhasznaloNev, kUserNameWidth));
+    query.addBindValue(textValue(user.jelszo, kPasswordWidth));
+    query.addBindValue(flagLetter(user.rendszergazda));
+    query.addBindValue(flagLetter(user.torzsSzerkeszt));
+}
+
+void requireCode(const UserRecord& user) {
+    // The engine would take an empty key on some backends; a user without a code could never
+    // log in nor be told apart from the others.
+    if (user.felhasznalo.isEmpty())
+        throw DbError(kMissingCode);
+}
+
+} // namespace
+
+UserTable::UserTable(QString connection) : m_connection(std::move(connection)) {}
+
+QVector<UserRecord> UserTable::all() const {
+    QSqlQuery query = prepared(m_connection, kSelectUsers + QStringLiteral(" ORDER BY felhasznalo"));
+    run(query);
+    QVector<UserRecord> users;
+    while (query.next())
+        users.append(readUser(query));
+    return users;
+}
+
+std::optional<UserRecord> UserTable::find(const QString& code) const {
+    // A code wider than the field cannot be stored, so it names nobody.
+    if (code.isEmpty() || code.size() > kUserCodeWidth)
+        return std::nullopt;
+    QSqlQuery query = prepared(m_connection, kSelectUsers + QStringLiteral(" WHERE felhasznalo=?"));
+    query.addBindValue(code);
+    run(query);
+    while (query.next()) {
+        UserRecord user = readUser(query);
+        // The engine's comparison may follow a collation; the login compares exactly.
+        if (user.felhasznalo == code)
+            return user;
+    }
+    return std::nullopt;
+}
+
+void UserTable::insert(const UserRecord& user) const {
+    requireCode(user);
+    QSqlQuery query = prepared(m_connection, QStringLiteral("INSERT INTO felhasznalo (felhasznalo,"
+                                                            "felhasznalo_nev,jelszo,rendszergazda,"
+                                                            "torzsszerkeszt) VALUES (?,?,?,?,?)"));
+    bindUser(query, user);
+    run(query);
+}
+
+void UserTable::update(const QString& originalCode, const UserRecord& user) const {
+    requireCode(user);
+    QSqlQuery query = prepared(m_connection, QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,"
+                                                            "felhasznalo_nev=?,jelszo=?,rendszergazda=?,"
+                                                            "torzsszerkeszt=? WHERE felhasznalo=?"));
+    bindUser(query, user);
+    query.addBindValue(originalCode);
+    run(query);
+    if (query.numRowsAffected() == 0)
+        throw DbError(kMissingRow.arg(originalCode));
+}
+
+void UserTable::remove(const QString& code) const {
+    QSqlQuery query = prepared(m_connection, QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo=?"));
+    query.addBindValue(code);
+    run(query);
+    if (query.numRowsAffected() == 0)
+        throw DbError(kMissingRow.arg(code));
+}
+
+void UserTable::setPassword(const QString& code, const QString& password) const {
+    QSqlQuery query =
+        prepared(m_connection, QStringLiteral("UPDATE felhasznalo SET jelszo=? WHERE felhasznalo=?"));
+    query.addBindValue(textValue(password, kPasswordWidth));
+    query.addBindValue(code);
+    run(query);
+    if (query.numRowsAffected() == 0)
+        throw DbError(kMissingRow.arg(code));
+}
+
+} // namespace ravaru
