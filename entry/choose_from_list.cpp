@@ -1,0 +1,51 @@
+#include "entry/choose_from_list.h"
+
+#include "ui_choose_from_list.h"
+
+#include "entry/dialog_conventions.h"
+#include "entry/dialog_parent.h"
+
+namespace ravaru {
+
+Tfrm_Valaszt::Tfrm_Valaszt(const QString& title, const QStringList& lines, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Valaszt>()) {
+    m_ui->setupUi(this);
+    new DialogConventions(this);
+    setWindowTitle(title);
+    m_ui->lbSorok->addItems(lines);
+    if (m_ui->lbSorok->count() > 0)
+        m_ui->lbSorok->setCurrentRow(0);
+    m_ui->lbSorok->setFocus();
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Valaszt::btnOKClick);
+    connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->lbSorok, &QListWidget::itemDoubleClicked, this, &Tfrm_Valaszt::lbSorokDblClick);
+}
+
+Tfrm_Valaszt::~Tfrm_Valaszt() = default;
+
+int Tfrm_Valaszt::selectedIndex() const {
+    const QListWidgetItem* item = m_ui->lbSorok->currentItem();
+    return item && item->isSelected() ? m_ui->lbSorok->row(item) : -1;
+}
+
+void Tfrm_Valaszt::btnOKClick() {
+    // An empty list leaves nothing to choose; "OK" then counts as cancelling.
+    if (selectedIndex() < 0)
+        reject();
+    else
+        accept();
+}
+
+void Tfrm_Valaszt::lbSorokDblClick(QListWidgetItem* item) {
+    if (item && item->isSelected())
+        accept();
+}
+
+int chooseFromList(const QString& title, const QStringList& lines, QWidget* parent) {
+    Tfrm_Valaszt dialog(title, lines, dialogParent(parent));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return dialog.selectedIndex();
+}
+
+} // namespace ravaru
