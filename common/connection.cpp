@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <map>
 #include <sqlite3.h>
 
 namespace ravaru {
@@ -14,6 +15,12 @@ namespace {
 
 QHash<QString, SqlDialect>& dialects() {
     static QHash<QString, SqlDialect> map;
+    return map;
+}
+
+// The file locks of the open SQLite connections, by connection name.
+std::map<QString, std::unique_ptr<StoreFileLock>>& fileLocks() {
+    static std::map<QString, std::unique_ptr<StoreFileLock>> map;
     return map;
 }
 
@@ -77,10 +84,13 @@ QString engineText(const QSqlError& error) {
 }
 
 QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
-                              const QSet<QString>& dateColumns) {
+                              const QSet<QString>& dateColumns, StoreLockMode lockMode) {
     close(name);
     if (!location.exists())
         throw DbError(QStringLiteral("Nem létező adatbázis mappa: %1").arg(location.text));
+    std::unique_ptr<StoreFileLock> fileLock;
+    if (location.backend == Backend::Sqlite)
+        fileLock = StoreFileLock::acquire(location, lockMode);
 
     QSqlDatabase db;
     if (location.backend == Backend::Sqlite) {
@@ -105,8 +115,10 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
     try {
         if (location.backend == Backend::Sqlite)
             prepareSqlite(db, location);
-        else
+        else {
             preparePostgres(db);
+            lockServerSession(db, location, lockMode);
+        }
     } catch (...) {
         db.close();
         db = QSqlDatabase();
@@ -114,6 +126,8 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
         throw;
     }
     dialects().insert(name, SqlDialect{location.backend, dateColumns});
+    if (fileLock)
+        fileLocks()[name] = std::move(fileLock);
     return db;
 }
 
@@ -126,6 +140,7 @@ void Connection::close(const QString& name) {
     }
     QSqlDatabase::removeDatabase(name);
     dialects().remove(name);
+    fileLocks().erase(name);
 }
 
 bool Connection::isOpen(const QString& name) {

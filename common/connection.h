@@ -2,6 +2,7 @@
 
 #include "common/db_location.h"
 #include "common/sql_translator.h"
+#include "common/store_lock.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -15,9 +16,12 @@ namespace ravaru {
 class Connection {
 public:
     // Opens `name` on the location, closing an earlier connection of that name first.
-    // Throws DbError with the engine's text when the store cannot be opened.
+    // Throws DbError with the engine's text when the store cannot be opened, StoreInUseError
+    // when another program holds the store in a conflicting mode. The store lock lasts until
+    // close().
     static QSqlDatabase open(const QString& name, const DbLocation& location,
-                             const QSet<QString>& dateColumns);
+                             const QSet<QString>& dateColumns,
+                             StoreLockMode lockMode = StoreLockMode::Shared);
     static void close(const QString& name);
     static bool isOpen(const QString& name);
     static const SqlDialect& dialect(const QString& name);

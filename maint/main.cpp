@@ -1,12 +1,17 @@
+#include "common/app_paths.h"
+#include "maint/upd_main_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+using namespace ravaru;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Karbantarto"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ruvavo - adatbázis karbantartás"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frm_Upd_Main"));
-    window.setWindowTitle(QStringLiteral("Ruvavo program adatbázis karbantartás V17.0.0.207"));
+    appPaths() = AppPaths::locate();
+
+    Tfrm_Upd_Main window(appPaths());
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,176 @@
+#include "maint/table_indexes.h"
+
+#include "common/app_error.h"
+#include "common/connection.h"
+#include "common/sql.h"
+#include "maint/maint_store.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace ravaru {
+
+namespace {
+
+// A statement of the backend's own SQL (catalog queries), with positional values.
+QSqlQuery engineQuery(const QString& statement, const QVariantList& values = {}) {
+    QSqlQuery q(Sql(kMaintConnection).database());
+    q.setForwardOnly(true);
+    if (!q.prepare(statement))
+        throw DbError(engineText(q.lastError()));
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    if (!q.exec())
+        throw DbError(engineText(q.lastError()));
+    return q;
+}
+
+QStringList firstColumn(const QString& statement, const QVariantList& values = {}) {
+    QSqlQuery q = engineQuery(statement, values);
+    QStringList out;
+    while (q.next())
+        out.append(q.value(0).toString());
+    return out;
+}
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString keyList(const schema::Table& table) {
+    return table.primaryKey.join(QLatin1Char(','));
+}
+
+QString keyClause(const schema::Table& table) {
+    return QStringLiteral("%1 (%2)").arg(
+        table.keyMayBeEmpty ? QStringLiteral("UNIQUE") : QStringLiteral("PRIMARY KEY"), keyList(table));
+}
+
+QStringList lowerCased(QStringList names) {
+    for (QString& name : names)
+        name = name.toLower();
+    return names;
+}
+
+void createSecondaryIndexes(const schema::Table& table) {
+    for (const QString& statement : schema::createIndexSql(table, Connection::backend(kMaintConnection)))
+        executeStatement(statement);
+}
+
+// --- SQLite -------------------------------------------------------------------------------
+
+QStringList sqliteKey(const schema::Table& table) {
+    if (table.keyMayBeEmpty) {
+        QSqlQuery list = engineQuery(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table.name)));
+        QStringList uniqueIndexes;
+        while (list.next())
+            if (list.value(2).toInt() == 1)
+                uniqueIndexes.append(list.value(1).toString());
+        for (const QString& index : uniqueIndexes) {
+            const QStringList columns = lowerCased(
+                firstColumn(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index}));
+            if (columns == lowerCased(table.primaryKey))
+                return columns;
+        }
+        return {};
+    }
+    return lowerCased(firstColumn(
+        QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk"), {table.name}));
+}
+
+// The table's declaration with another name and the key added before its closing parenthesis.
+QString keyedDeclaration(const QString& declaration, const QString& newName, const schema::Table& table) {
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(declaration);
+    const int close = declaration.lastIndexOf(QLatin1Char(')'));
+    if (!match.hasMatch() || close < match.capturedEnd())
+        throw DbError(QStringLiteral("A(z) %1 tábla szerkezete nem olvasható.").arg(table.name));
+    return QStringLiteral("CREATE TABLE %1").arg(newName) +
+           declaration.mid(match.capturedEnd(), close - match.capturedEnd()) +
+           QStringLiteral(",\n%1").arg(keyClause(table)) + declaration.mid(close);
+}
+
+// SQLite adds no key to an existing table: the rows move into a table declared like the old
+// one plus the key; rows with equal keys make the copy fail, and the caller rolls back.
+void sqliteCopyIntoKeyedTable(const schema::Table& table) {
+    const QString declaration =
+        firstColumn(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND lower(name)=?"),
+                    {table.name})
+            .value(0);
+    const QString newName = table.name + QStringLiteral("__karbantarto");
+    QSqlQuery sequence =
+        engineQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE name='sqlite_sequence'"));
+    const bool hasSequences = sequence.next();
+    sequence.finish();
+    const QString lastKey =
+        hasSequences
+            ? firstColumn(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name)=?"), {table.name})
+                  .value(0)
+            : QString();
+
+    engineQuery(keyedDeclaration(declaration, newName, table));
+    engineQuery(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(newName, quoted(table.name)));
+    engineQuery(QStringLiteral("DROP TABLE %1").arg(quoted(table.name)));
+    engineQuery(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(newName, table.name));
+    if (!lastKey.isEmpty())
+        engineQuery(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq,?) WHERE name=?"),
+                    {lastKey.toLongLong(), table.name});
+}
+
+void rebuildSqlite(const schema::Table& table) {
+    const QStringList indexes = firstColumn(
+        QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='index' AND lower(tbl_name)=? AND sql IS NOT NULL"),
+        {table.name});
+    for (const QString& index : indexes)
+        engineQuery(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
+    if (sqliteKey(table) == lowerCased(table.primaryKey))
+        engineQuery(QStringLiteral("REINDEX %1").arg(quoted(table.name)));
+    else
+        sqliteCopyIntoKeyedTable(table);
+    createSecondaryIndexes(table);
+}
+
+// --- PostgreSQL ---------------------------------------------------------------------------
+
+const QString kTableOid = QStringLiteral("(SELECT oid FROM pg_class WHERE relname=? AND relkind='r' AND "
+                                         "relnamespace=current_schema()::regnamespace)");
+
+void rebuildPostgres(const schema::Table& table) {
+    const QStringList indexes = firstColumn(
+        QStringLiteral("SELECT ic.relname FROM pg_index x JOIN pg_class ic ON ic.oid=x.indexrelid "
+                       "WHERE x.indrelid=%1 AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
+                       "WHERE c.conindid=x.indexrelid AND c.conrelid=x.indrelid)")
+            .arg(kTableOid),
+        {table.name});
+    for (const QString& index : indexes)
+        engineQuery(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
+    const QStringList keys = firstColumn(
+        QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid=%1 AND contype IN ('p','u')")
+            .arg(kTableOid),
+        {table.name});
+    for (const QString& key : keys)
+        engineQuery(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table.name, quoted(key)));
+    engineQuery(QStringLiteral("ALTER TABLE %1 ADD %2").arg(table.name, keyClause(table)));
+    createSecondaryIndexes(table);
+}
+
+} // namespace
+
+void rebuildTableIndexes(const schema::Table& table) {
+    MaintTransaction transaction;
+    // A missing table fails here with the engine's own words.
+    executeStatement(QStringLiteral("SELECT * FROM %1 WHERE 1=0;").arg(table.name));
+    if (Connection::backend(kMaintConnection) == Backend::Sqlite)
+        rebuildSqlite(table);
+    else
+        rebuildPostgres(table);
+    transaction.commit();
+}
+
+} // namespace ravaru

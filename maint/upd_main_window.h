@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/app_paths.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace Ui {
+class Tfrm_Upd_Main;
+}
+
+namespace ravaru {
+
+class OperationReport;
+class WindowReport;
+
+// The maintenance tool's one window: the path box of the store to work on, the database
+// choice, the schema upgrade and the index rebuild, a status line and a progress bar.
+//
+// An operation runs on a worker thread with a connection of its own, so that the window
+// keeps drawing its progress; meanwhile the buttons and the path box are disabled and the
+// window does not close. Message boxes are shown by the window's thread, and the operation
+// waits for them.
+class Tfrm_Upd_Main : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tfrm_Upd_Main(const AppPaths& paths, QWidget* parent = nullptr);
+    ~Tfrm_Upd_Main() override;
+
+    static QString versionText() { return QStringLiteral("17.0.0.207"); }
+    bool isRunning() const { return m_worker != nullptr; }
+
+Q_SIGNALS:
+    // An operation has returned and the window is idle again.
+    void operationFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void Button7Click();
+    void Button3Click();
+    void Button1Click();
+    void Button2Click();
+
+    void start(const std::function<void(OperationReport&)>& operation);
+    void workerFinished();
+    void setControlsEnabled(bool enabled);
+
+    std::unique_ptr<Ui::Tfrm_Upd_Main> m_ui;
+    AppPaths m_paths;
+    std::unique_ptr<WindowReport> m_report;
+    QThread* m_worker = nullptr; // deleted when it has finished
+};
+
+} // namespace ravaru
