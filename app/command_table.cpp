@@ -1,0 +1,97 @@
+#include "app/command_table.h"
+
+namespace ravaru {
+
+namespace {
+
+QList<QKeySequence> keys(std::initializer_list<const char*> sequences) {
+    QList<QKeySequence> out;
+    for (const char* s : sequences)
+        out.append(QKeySequence(QString::fromLatin1(s)));
+    return out;
+}
+
+QList<Command> buildTable() {
+    const QString main = QStringLiteral("Zedaruviduv");
+    const QString search = QStringLiteral("Keresés");
+    const QString tools = QStringLiteral("Eszközök");
+    const QString prints = QStringLiteral("Nyomtatások");
+    const QString marking = QStringLiteral("Nyomtatásra");
+    const QString master = QStringLiteral("Törzsadatok");
+    const QString system = QStringLiteral("Rendszer");
+    const QString help = QStringLiteral("Súgó");
+    const QString none;
+    return {
+        {"aUj", QStringLiteral("Új"), main, keys({"Ins"}), {}},
+        {"aSzerkeszt", QStringLiteral("Szerkeszt"), main, keys({"F2"}), {}},
+        {"aTorol", QStringLiteral("Töröl"), main, keys({"Ctrl+Del"}), {}},
+        {"aNyomtatkep", QStringLiteral("Nyomtatási kép"), main, keys({"Ctrl+K"}), {}},
+        {"aNyomtat", QStringLiteral("Nyomtat"), main, keys({"Ctrl+P"}), {}},
+        {"aExcel", QStringLiteral("Excelbe..."), main, keys({"Ctrl+E"}), QStringLiteral("Excelbe")},
+        {"aHtml", QStringLiteral("HTML export"), main, keys({"Ctrl+H"}), {}},
+        {"aEvMegad", QStringLiteral("Év megadása"), main, {}, {}},
+        {"aBezar", QStringLiteral("Bezár"), main, {}, {}},
+        {"aBejovo", QStringLiteral("Bejövő"), main, keys({"F6"}), {}},
+        {"aKimeno", QStringLiteral("Kimenő"), main, keys({"F7"}), {}},
+        {"aEgyeb", QStringLiteral("Egyéb"), main, {}, {}},
+        {"aOsszes", QStringLiteral("Összes"), main, keys({"F8"}), {}},
+        {"aStatusz", QStringLiteral("Státusz"), main, {}, {}},
+        {"aKeresReszletes", QStringLiteral("Keres"), search, keys({"Ctrl+F", "Ctrl+T"}),
+         QStringLiteral("Részletes keresés")},
+        {"aSzur", QStringLiteral("Szűrés"), search, keys({"Ctrl+S"}), QStringLiteral("Szűrés a mai napra")},
+        {"aKeres0", QStringLiteral("Normál keresés"), search, {}, {}},
+        {"aKeres1", QStringLiteral("Szűrés mód"), search, {}, {}},
+        {"aFigyelmeztet", QStringLiteral("Figyelem!"), tools, keys({"F9"}),
+         QStringLiteral("Figyelmeztetés beállítása")},
+        {"aKiad", QStringLiteral("Kiadás"), tools, keys({"F4"}), QStringLiteral("Kiadás (kihelyezés)")},
+        {"aVissza", QStringLiteral("Visszavét"), tools, keys({"Shift+F4"}), {}},
+        {"aNyomReszletes", QStringLiteral("Részletes lista"), prints, keys({"Ctrl+R"}), {}},
+        {"aNyomAtvevo", QStringLiteral("Átvevőlista"), prints, keys({"Ctrl+Shift+P"}), {}},
+        {"aKiadott", QStringLiteral("Kiadott tételek"), prints, {}, {}},
+        {"aBoritek", QStringLiteral("Boríték"), prints, keys({"Ctrl+I"}),
+         QStringLiteral("Boríték nyomtatás")},
+        {"aAjanlott", QStringLiteral("Ajánlott..."), prints, keys({"Ctrl+Shift+I"}),
+         QStringLiteral("Ajánlott szelvény kitöltés")},
+        {"aVKod", QStringLiteral("Vonalkód"), prints, keys({"Ctrl+F9"}),
+         QStringLiteral("Vonalkód nyomtatás")},
+        {"aNyomniJelol", QStringLiteral("Jelöl"), marking, keys({"F3"}), QStringLiteral("Nyomtatásra jelöl")},
+        {"aNyomniMegszuntet", QStringLiteral("Jelölések megszűntetése"), marking, {}, {}},
+        {"aSzurFoszam", QStringLiteral("Főszám szűrése"), marking, {}, {}},
+        {"aSzurSorszam", QStringLiteral("Sorszám tartomány szűrése"), marking, {}, {}},
+        {"aSzurBejovo", QStringLiteral("Bejövő levelek szűrése"), marking, {}, {}},
+        {"aSzurKimeno", QStringLiteral("Kimenő levelek szűrése"), marking, {}, {}},
+        {"aSzurProjekt", QStringLiteral("Projekt szűrésre jelölés"), marking, {}, {}},
+        {"aSzurMunkaszam", QStringLiteral("Munkaszám szűrésre jelölés"), marking, {}, {}},
+        {"aSzurUgyfel1", QStringLiteral("Ügyfél szűrése (kitől)"), marking, {}, {}},
+        {"aSzurUgyfel2", QStringLiteral("Ügyfél szűrése (kinek)"), marking, {}, {}},
+        {"aSzurIdoszak", QStringLiteral("Szűrés időszakra"), marking, {}, {}},
+        {"aCsoport", QStringLiteral("Csoportok"), master, {}, {}},
+        {"aProjekt", QStringLiteral("Pojektek"), master, {}, {}},
+        {"aMunkaszam", QStringLiteral("Munkaszámok"), master, {}, {}},
+        {"aTipus", QStringLiteral("Dokumentum típusok"), master, {}, {}},
+        {"aTorzsStatusz", QStringLiteral("Státuszok"), master, {}, {}},
+        {"aUgyfel", QStringLiteral("Ügyfelek"), master, {}, {}},
+        {"aFelhasznalo", QStringLiteral("Felhasználók"), system, {}, {}},
+        {"aSQL", QStringLiteral("Szabad lekérdezés"), system, {}, {}},
+        {"aAdatbazis", QStringLiteral("Adatbázisok"), system, {}, {}},
+        {"aArchiv", QStringLiteral("Adatbázis archiválása"), system, {}, {}},
+        {"aBeallit", QStringLiteral("Beállítások"), system, {}, {}},
+        {"aSugo", QStringLiteral("Súgó"), help, keys({"F1"}), {}},
+        {"aFontos", QStringLiteral("Fontos információk"), help, {}, {}},
+        {"aHonlap", QStringLiteral("A Ravaru honlapja"), help, {}, {}},
+        {"aLevel", QStringLiteral("Levél a fejlesztőknek"), help, {}, {}},
+        {"aUjdonsag", QStringLiteral("Újdonságok"), help, {}, {}},
+        {"aNevjegy", QStringLiteral("Névjegy"), help, {}, {}},
+        {"aBetuNovel", QStringLiteral("Betűméret növelése"), none, keys({"F11"}), {}},
+        {"aBetuCsokkent", QStringLiteral("Betűméret csökkentése"), none, keys({"F12"}), {}},
+    };
+}
+
+} // namespace
+
+const QList<Command>& commandTable() {
+    static const QList<Command> table = buildTable();
+    return table;
+}
+
+} // namespace ravaru

@@ -1,0 +1,575 @@
+#include "app/main_window.h"
+
+#include "app/command_table.h"
+#include "app/detail_panel.h"
+#include "app/info_windows.h"
+#include "app/pictures.h"
+#include "app/registry_list_delegate.h"
+#include "app/registry_list_model.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "common/app_error.h"
+#include "common/app_paths.h"
+#include "common/beall.h"
+#include "common/database_chooser.h"
+#include "common/sql_text.h"
+#include "common/statements.h"
+#include "common/user_interaction.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace ravaru {
+
+namespace {
+
+// Commands that work in this version; the others are shown but disabled.
+const QStringList& workingCommands() {
+    static const QStringList names = {
+        QStringLiteral("aEvMegad"),   QStringLiteral("aBezar"),        QStringLiteral("aBejovo"),
+        QStringLiteral("aKimeno"),    QStringLiteral("aEgyeb"),        QStringLiteral("aOsszes"),
+        QStringLiteral("aSzur"),      QStringLiteral("aKeres0"),       QStringLiteral("aKeres1"),
+        QStringLiteral("aSugo"),      QStringLiteral("aFontos"),       QStringLiteral("aHonlap"),
+        QStringLiteral("aLevel"),     QStringLiteral("aUjdonsag"),     QStringLiteral("aNevjegy"),
+        QStringLiteral("aBetuNovel"), QStringLiteral("aBetuCsokkent"), QStringLiteral("aFelhasznalo"),
+    };
+    return names;
+}
+
+// Addresses of this installation.
+const QString kWebPage = QStringLiteral("https://www.ravaru.hu");
+const QString kVendorMail = QStringLiteral("mailto:ugyfelszolgalat@ravaru.hu?subject=Ravaru");
+
+const QColor kHintBackground{255, 218, 181};
+
+// Shares of the list's width (less 80 pixels) of columns 3 to 10.
+constexpr int kColumnPercent[] = {10, 25, 15, 15, 5, 10, 10, 10};
+constexpr int kPictureColumnWidth = 18;
+
+} // namespace
+
+Tfrm_Main::Tfrm_Main(const DatabaseChooser& choose, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(QStringLiteral("Ruvavo"));
+    createActions();
+    createMenus();
+    createToolBars();
+    createCentralArea();
+    createStatusBar();
+    connectCommands();
+    runStartup(choose);
+}
+
+Tfrm_Main::~Tfrm_Main() = default;
+
+QAction* Tfrm_Main::action(const QString& name) const {
+    return m_actions.value(name);
+}
+
+void Tfrm_Main::createActions() {
+    for (const Command& c : commandTable()) {
+        const QString name = QString::fromLatin1(c.name);
+        auto* a = new QAction(pictures::commandIcon(name), c.caption, this);
+        a->setObjectName(name);
+        a->setShortcuts(c.shortcuts);
+        a->setShortcutContext(Qt::WindowShortcut);
+        const QString hint = c.hint.isEmpty() ? c.caption : c.hint;
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        a->setProperty("category", c.category);
+        a->setEnabled(workingCommands().contains(name));
+        m_actions.insert(name, a);
+        addAction(a);
+    }
+    m_directionGroup = new QActionGroup(this);
+    for (const char* name : {"aBejovo", "aKimeno", "aEgyeb", "aOsszes"}) {
+        QAction* a = action(QString::fromLatin1(name));
+        a->setCheckable(true);
+        m_directionGroup->addAction(a);
+    }
+    action(QStringLiteral("aBejovo"))->setChecked(true);
+    m_searchModeGroup = new QActionGroup(this);
+    for (const char* name : {"aKeres0", "aKeres1"}) {
+        QAction* a = action(QString::fromLatin1(name));
+        a->setCheckable(true);
+        m_searchModeGroup->addAction(a);
+    }
+    action(QStringLiteral("aKeres1"))->setChecked(true);
+    action(QStringLiteral("aSzur"))->setCheckable(true);
+}
+
+void Tfrm_Main::createMenus() {
+    const auto fill = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (n == nullptr || *n == '\0')
+                menu->addSeparator();
+            else
+                menu->addAction(action(QString::fromLatin1(n)));
+        }
+    };
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    fill(bar->addMenu(QStringLiteral("Ruvavo")),
+         {"aUj", "aSzerkeszt", "aTorol", "", "aNyomtatkep", "aNyomtat", "", "aExcel", "aHtml", "", "aEvMegad",
+          "", "aKiad", "aVissza", "", "aBezar"});
+    fill(bar->addMenu(QStringLiteral("Keresés")), {"aKeresReszletes", "", "aSzur"});
+    fill(bar->addMenu(QStringLiteral("Nézet")), {"aBetuNovel", "aBetuCsokkent"});
+    fill(bar->addMenu(QStringLiteral("Törzsadatok")),
+         {"aCsoport", "", "aProjekt", "aMunkaszam", "aTipus", "", "aUgyfel", "", "aTorzsStatusz"});
+    fill(bar->addMenu(QStringLiteral("Eszközök")), {"aFigyelmeztet", "", "aKiad", "aVissza"});
+    fill(bar->addMenu(QStringLiteral("Nyomtatások")),
+         {"aNyomReszletes", "aNyomAtvevo", "aKiadott", "", "aBoritek", "aAjanlott", "", "aVKod"});
+    fill(bar->addMenu(QStringLiteral("Rendszer")),
+         {"aFelhasznalo", "aSQL", "", "aAdatbazis", "aArchiv", "", "aBeallit"});
+    fill(bar->addMenu(QStringLiteral("Súgó")),
+         {"aSugo", "aFontos", "", "aHonlap", "aLevel", "aUjdonsag", "", "aNevjegy"});
+
+    m_markMenu = new QMenu(QStringLiteral("Jelöl"), this);
+    m_markMenu->setObjectName(QStringLiteral("pmJelol"));
+    fill(m_markMenu, {"aNyomniJelol", "aNyomniMegszuntet", "", "aSzurFoszam", "aSzurSorszam", "",
+                      "aSzurBejovo", "aSzurKimeno", "", "aSzurProjekt", "aSzurMunkaszam", "", "aSzurUgyfel1",
+                      "aSzurUgyfel2", "", "aSzurIdoszak"});
+    m_printMenu = new QMenu(QStringLiteral("Nyomtat"), this);
+    m_printMenu->setObjectName(QStringLiteral("pmNyomtat"));
+    fill(m_printMenu,
+         {"aNyomtat", "aNyomtatkep", "", "aExcel", "aHtml", "", "aBoritek", "aAjanlott", "", "aVKod"});
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("pmLista"));
+    fill(m_contextMenu, {"aUj", "aSzerkeszt", "aTorol", "", "aKeresReszletes", "", "aNyomtat", "aNyomtatkep",
+                         "aExcel", "aHtml", "", "aKiad", "aVissza", "", "aStatusz"});
+}
+
+void Tfrm_Main::createToolBars() {
+    auto* upper = addToolBar(QStringLiteral("Eszköztár"));
+    upper->setObjectName(QStringLiteral("tbFelso"));
+    upper->setIconSize(QSize(16, 16));
+    upper->setMovable(false);
+    const auto add = [this](QToolBar* bar, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (*n == '\0')
+                bar->addSeparator();
+            else
+                bar->addAction(action(QString::fromLatin1(n)));
+        }
+    };
+    add(upper, {"aEvMegad", "", "aBetuNovel", "aBetuCsokkent", "", "aBeallit", "", "aFelhasznalo", "aSQL",
+                "aArchiv", "", "aSugo", "", "aHonlap", "aLevel", "aUjdonsag", "", "aBezar"});
+    addToolBarBreak();
+
+    auto* commands = addToolBar(QStringLiteral("Parancsok"));
+    commands->setObjectName(QStringLiteral("tbParancs"));
+    commands->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    commands->setIconSize(QSize(24, 24));
+    commands->setMovable(false);
+    add(commands,
+        {"aKeresReszletes", "aSzur", "", "aUj", "aSzerkeszt", "aTorol", "", "aKiad", "aVissza", ""});
+    const auto menuButton = [commands](const char* objectName, const QString& text, const QIcon& icon,
+                                       QMenu* menu) {
+        auto* button = new QToolButton(commands);
+        button->setObjectName(QString::fromLatin1(objectName));
+        button->setText(text);
+        button->setIcon(icon);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(menu);
+        commands->addWidget(button);
+    };
+    menuButton("btnJelol", QStringLiteral("Jelöl"), QIcon(pictures::printMark()), m_markMenu);
+    menuButton("btnNyomtat", QStringLiteral("Nyomtat"), pictures::commandIcon(QStringLiteral("aNyomtatkep")),
+               m_printMenu);
+    add(commands, {"", "aFigyelmeztet", "", "aStatusz"});
+    addToolBarBreak();
+
+    auto* searchBar = addToolBar(QStringLiteral("Keresés"));
+    searchBar->setObjectName(QStringLiteral("tbKereses"));
+    searchBar->setMovable(false);
+    m_search = new QLineEdit(searchBar);
+    m_search->setObjectName(QStringLiteral("edtKeres"));
+    m_search->setMaxLength(7);
+    m_search->setFixedWidth(110);
+    QFont searchFont = QApplication::font();
+    searchFont.setPointSize(11);
+    searchFont.setBold(true);
+    m_search->setFont(searchFont); // keeps its size when the font commands change the window's
+    m_search->setToolTip(QStringLiteral("Gyorskeresés"));
+    m_search->installEventFilter(this);
+    searchBar->addWidget(m_search);
+    searchBar->addAction(action(QStringLiteral("aKeres0")));
+    searchBar->addAction(action(QStringLiteral("aKeres1")));
+    searchBar->addSeparator();
+    m_searchCaption = new QLabel(searchBar);
+    m_searchCaption->setObjectName(QStringLiteral("lblKeresEv"));
+    QFont captionFont = m_searchCaption->font();
+    captionFont.setBold(true);
+    m_searchCaption->setFont(captionFont);
+    m_searchCaption->setContentsMargins(8, 0, 8, 0);
+    searchBar->addWidget(m_searchCaption);
+}
+
+void Tfrm_Main::createCentralArea() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(0);
+
+    m_tabs = new QTabBar(central);
+    m_tabs->setObjectName(QStringLiteral("tcIrany"));
+    const QStringList names = {QStringLiteral("bejövő"), QStringLiteral("kimenő"), QStringLiteral("egyéb"),
+                               QStringLiteral("összes")};
+    for (int i = 0; i < names.size(); ++i)
+        m_tabs->addTab(pictures::directionIcon(i), names.at(i));
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_tabs);
+
+    m_model = new RegistryListModel(this);
+    m_list = new QTableView(central);
+    m_list->setObjectName(QStringLiteral("DBGrid1"));
+    m_list->setModel(m_model);
+    m_delegate = new RegistryListDelegate(m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setWordWrap(false);
+    m_list->setAlternatingRowColors(false);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
+    m_list->horizontalHeader()->setSectionsClickable(true);
+    m_list->horizontalHeader()->setHighlightSections(false);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+
+    m_detail = new DetailPanel(central);
+    layout->addWidget(m_detail);
+    setCentralWidget(central);
+}
+
+void Tfrm_Main::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const auto panel = [bar](const char* name, int stretch, Qt::Alignment align) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->setMinimumWidth(90);
+        bar->addWidget(label, stretch);
+        return label;
+    };
+    m_statusCounter = panel("sbRekord", 0, Qt::AlignHCenter);
+    m_statusHint = panel("sbSugo", 3, Qt::AlignLeft);
+    m_statusOrder = panel("sbSorrend", 1, Qt::AlignLeft);
+    m_statusEmpty = panel("sbUres", 1, Qt::AlignLeft);
+    m_statusOrder->setText(QStringLiteral("Sorrend: azonosító"));
+
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, kHintBackground);
+    tips.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tips);
+}
+
+void Tfrm_Main::connectCommands() {
+    const auto on = [this](const char* name, auto slot) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("aBezar", [this] { close(); });
+    on("aBejovo", [this] { setDirection(Direction::Incoming); });
+    on("aKimeno", [this] { setDirection(Direction::Outgoing); });
+    on("aEgyeb", [this] { setDirection(Direction::Other); });
+    on("aOsszes", [this] { setDirection(Direction::All); });
+    on("aKeres0", [this] { setSearchMode(false); });
+    on("aKeres1", [this] { setSearchMode(true); });
+    on("aSzur", [this] { runFilter(); });
+    on("aEvMegad", [this] { askYear(); });
+    on("aBetuNovel", [this] { changeFontSize(+1); });
+    on("aBetuCsokkent", [this] { changeFontSize(-1); });
+    on("aFelhasznalo", [this] { openUsers(); });
+    on("aSugo", [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/index.html")); });
+    on("aUjdonsag",
+       [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/ujdonsagok.html")); });
+    on("aHonlap", [] { ui().shellOpen(kWebPage); });
+    on("aLevel", [] { ui().shellOpen(kVendorMail); });
+    on("aFontos", [this] { showImportantInformation(this); });
+    on("aNevjegy", [this] { showAbout(this); });
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        if (m_started)
+            setDirection(static_cast<Direction>(tab));
+    });
+    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_Main::sortByColumn);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &Tfrm_Main::currentRowChanged);
+    connect(m_list, &QTableView::doubleClicked, this, [this] {
+        if (QAction* edit = action(QStringLiteral("aSzerkeszt")); edit->isEnabled())
+            edit->trigger();
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_contextMenu->popup(m_list->viewport()->mapToGlobal(pos)); });
+    connect(m_search, &QLineEdit::textChanged, this, &Tfrm_Main::searchTextChanged);
+    connect(m_detail, &DetailPanel::openRequested, this, [](const QString& path) { ui().shellOpen(path); });
+}
+
+void Tfrm_Main::runStartup(const DatabaseChooser& choose) {
+    const DatabaseChooser chooser =
+        choose ? choose : [this](const QStringList& names, const QStringList& entries, const QString& title) {
+            return chooseDatabase(names, entries, title, this);
+        };
+    StartResult start;
+    try {
+        start = startRegistry(appPaths(), beall(), chooser);
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+        m_startAbandoned = true;
+        return;
+    }
+    if (start.outcome == StartOutcome::Cancelled) {
+        m_startAbandoned = true;
+        return;
+    }
+    m_started = true;
+    if (start.outcome == StartOutcome::Failed) {
+        ui().showError(start.error);
+        m_started = false; // no store: the window opens without data
+        setYear(beall().ev);
+        return;
+    }
+    setYear(beall().ev);
+    if (beall().vanBelep && !runLoginStep()) {
+        m_startAbandoned = true;
+        return;
+    }
+    refresh();
+}
+
+void Tfrm_Main::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_firstShow || m_startAbandoned)
+        return;
+    m_firstShow = false;
+    highlightSortColumn(m_list, 2);
+    const TBeall& b = beall();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (b.teljesKep)
+        setGeometry(work);
+    else
+        setGeometry(b.bal, b.felul, b.szeles, b.magas);
+    applyFontSize();
+    m_search->setFocus();
+    if (qEnvironmentVariableIsEmpty("RAVARU_NO_SPLASH"))
+        SplashWindow::showOver(this);
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent* event) {
+    if (m_startAbandoned) {
+        event->accept();
+        return;
+    }
+    try {
+        stopRegistry(appPaths(), beall(), geometry());
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Tfrm_Main::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitColumns();
+}
+
+bool Tfrm_Main::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        m_statusHint->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            m_list->setFocus();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == m_list && event->type() == QEvent::Resize)
+        fitColumns();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrm_Main::fitColumns() {
+    if (!m_list)
+        return;
+    m_list->setColumnWidth(0, kPictureColumnWidth);
+    m_list->setColumnWidth(1, kPictureColumnWidth);
+    const int available = m_list->viewport()->width() - 80;
+    for (int i = 0; i < 8; ++i)
+        m_list->setColumnWidth(i + 2, qRound(available * kColumnPercent[i] / 100.0));
+}
+
+void Tfrm_Main::refresh(const QString& quickSearch) {
+    setCondition(m_model->sql(), listCondition(beall().ev, m_direction, m_filter, quickSearch));
+    try {
+        m_model->open();
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+        return;
+    }
+    selectRow(0);
+}
+
+void Tfrm_Main::refreshAndReposition(int ravaru) {
+    try {
+        m_model->open();
+        const int row = m_model->rowOfSequence(ravaru);
+        selectRow(row < 0 ? 0 : row);
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+    }
+}
+
+void Tfrm_Main::selectRow(int row) {
+    if (m_model->rowCount() == 0) {
+        currentRowChanged();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 2);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+    currentRowChanged();
+}
+
+int Tfrm_Main::currentRow() const {
+    return m_model->rowCount() == 0 ? -1 : m_list->currentIndex().row();
+}
+
+QSqlRecord Tfrm_Main::currentRecord() const {
+    const int row = currentRow();
+    return row < 0 ? QSqlRecord() : m_model->record(row);
+}
+
+void Tfrm_Main::currentRowChanged() {
+    const int row = currentRow();
+    if (row < 0) {
+        m_detail->clear();
+        return; // an empty result leaves the counter as it was
+    }
+    m_statusCounter->setText(recordCounter(m_model->rowCount(), row));
+    m_detail->show(m_model->record(row), m_model->displayFields(row));
+}
+
+void Tfrm_Main::setYear(int year) {
+    beall().ev = year;
+    m_searchCaption->setText(QStringLiteral("Iktatás %1 évre").arg(year));
+    if (m_started)
+        refresh();
+}
+
+void Tfrm_Main::setDirection(Direction direction) {
+    m_direction = direction;
+    const int tab = static_cast<int>(direction);
+    static const char* const names[] = {"aBejovo", "aKimeno", "aEgyeb", "aOsszes"};
+    action(QString::fromLatin1(names[tab]))->setChecked(true);
+    if (m_tabs->currentIndex() != tab) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(tab);
+    }
+    refresh();
+}
+
+void Tfrm_Main::setSearchMode(bool filtering) {
+    m_filtering = filtering;
+    // Emptying the field refreshes without the search condition in filtering mode only.
+    m_search->clear();
+}
+
+void Tfrm_Main::searchTextChanged(const QString& text) {
+    if (!m_started)
+        return;
+    if (m_filtering)
+        refresh(quickSearchCondition(text));
+    if (text.isEmpty())
+        return;
+    try {
+        const int row = m_model->locate(m_sortField, text);
+        if (row >= 0)
+            selectRow(row);
+    } catch (const AppError&) {
+        // a text that cannot be compared with the field leaves the row where it is
+    }
+}
+
+void Tfrm_Main::sortByColumn(int column) {
+    const auto& columns = RegistryListModel::columns();
+    if (column <= 0 || column >= columns.size())
+        return;
+    m_sortField = sortFieldOfColumn(columns.at(column).field);
+    m_statusOrder->setText(QStringLiteral("Sorrend: ") + columns.at(column).title);
+    setOrder(m_model->sql(), m_sortField);
+    try {
+        m_model->open();
+        selectRow(0);
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+    }
+    m_search->setFocus();
+    m_search->selectAll();
+    highlightSortColumn(m_list, column);
+    m_list->viewport()->update();
+}
+
+void Tfrm_Main::applyFontSize() {
+    QFont f = font();
+    f.setPointSize(beall().betumeret > 0 ? beall().betumeret : 9);
+    setFont(f);
+    m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+    m_detail->setIdentifierPointSize(f.pointSize() + 2);
+}
+
+void Tfrm_Main::changeFontSize(int delta) {
+    int& size = beall().betumeret;
+    if (delta > 0 && size < 10)
+        ++size;
+    else if (delta < 0 && size > 8)
+        --size;
+    else
+        return;
+    applyFontSize();
+}
+
+bool Tfrm_Main::requireAdministrator() {
+    if (beall().rendszergazda)
+        return true;
+    ui().showError(QStringLiteral("Nincs jogosultság a művelethez."));
+    return false;
+}
+
+} // namespace ravaru

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/list_query.h"
+#include "common/settings_io.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSqlRecord>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabBar;
+class QTableView;
+
+namespace ravaru {
+
+class DetailPanel;
+class RegistryListDelegate;
+class RegistryListModel;
+
+// The main window of the registry program: commands, search bar, direction tabs, the
+// registry list with its detail panel, and the status bar. Creating it runs the start-up
+// sequence; closing it runs the shutdown.
+class Tfrm_Main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `choose` answers the database choice (the real dialog unless a test passes its own).
+    explicit Tfrm_Main(const DatabaseChooser& choose = {}, QWidget* parent = nullptr);
+    ~Tfrm_Main() override;
+
+    // The start-up ended without a usable run (database choice cancelled, login refused):
+    // the window is not to be shown, and closing it writes nothing.
+    bool startAbandoned() const { return m_startAbandoned; }
+
+    QAction* action(const QString& name) const;
+    RegistryListModel* listModel() const { return m_model; }
+    QTableView* list() const { return m_list; }
+
+    // Reopens the list with the condition of year, direction, filter and `quickSearch`.
+    void refresh(const QString& quickSearch = {});
+    // Reopens the list with its text unchanged and moves to the record `ravaru` (the first
+    // row when it is not listed).
+    void refreshAndReposition(int ravaru);
+    // The record of the current row; empty when the list is empty.
+    QSqlRecord currentRecord() const;
+    int currentRow() const;
+
+    void setYear(int year);
+    Direction direction() const { return m_direction; }
+    const QString& sortField() const { return m_sortField; }
+    const QString& filterCondition() const { return m_filter; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createCentralArea();
+    void createStatusBar();
+    void connectCommands();
+    void runStartup(const DatabaseChooser& choose);
+
+    void setDirection(Direction direction);
+    void sortByColumn(int column);
+    void searchTextChanged(const QString& text);
+    void setSearchMode(bool filtering);
+    void currentRowChanged();
+    void fitColumns();
+    void applyFontSize();
+    void changeFontSize(int delta);
+    void runFilter();
+    void askYear();
+    void openUsers();
+    bool runLoginStep();
+    bool requireAdministrator();
+    void selectRow(int row);
+
+    bool m_startAbandoned = false;
+    bool m_started = false;
+    bool m_firstShow = true;
+    QString m_sortField = QStringLiteral("ravaru");
+    QString m_filter;
+    Direction m_direction = Direction::Incoming;
+    bool m_filtering = true;
+
+    QHash<QString, QAction*> m_actions;
+    QActionGroup* m_directionGroup = nullptr;
+    QActionGroup* m_searchModeGroup = nullptr;
+    QMenu* m_markMenu = nullptr;
+    QMenu* m_printMenu = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_searchCaption = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QTableView* m_list = nullptr;
+    RegistryListModel* m_model = nullptr;
+    RegistryListDelegate* m_delegate = nullptr;
+    DetailPanel* m_detail = nullptr;
+    QLabel* m_statusCounter = nullptr;
+    QLabel* m_statusHint = nullptr;
+    QLabel* m_statusOrder = nullptr;
+    QLabel* m_statusEmpty = nullptr;
+};
+
+} // namespace ravaru

@@ -1,0 +1,197 @@
+#include "app/pictures.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace ravaru::pictures {
+
+namespace {
+
+template <typename Draw> QPixmap paint16(Draw draw) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return pixmap;
+}
+
+QPixmap letterPicture(const QString& text, const QColor& colour) {
+    return paint16([&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        p.setPen(Qt::white);
+        QFont f = QApplication::font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
+    });
+}
+
+QIcon standard(QStyle::StandardPixmap which) {
+    return QApplication::style()->standardIcon(which);
+}
+
+} // namespace
+
+QPixmap reminder() {
+    return paint16([](QPainter& p) {
+        QPainterPath triangle;
+        triangle.moveTo(8, 1);
+        triangle.lineTo(15, 14.5);
+        triangle.lineTo(1, 14.5);
+        triangle.closeSubpath();
+        p.setPen(QPen(QColor(150, 110, 0), 1));
+        p.setBrush(QColor(255, 210, 0));
+        p.drawPath(triangle);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(8, 5.5), QPointF(8, 9.5));
+        p.drawPoint(QPointF(8, 12));
+    });
+}
+
+QPixmap printMark() {
+    return paint16([](QPainter& p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(120, 130, 150));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        p.setPen(QColor(0, 200, 0));
+        p.drawPoint(QPointF(12.5, 8.5));
+    });
+}
+
+QPixmap neutral() {
+    return paint16([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(160, 160, 160));
+        p.drawEllipse(QPointF(8, 8), 1.3, 1.3);
+    });
+}
+
+QPixmap attach() {
+    return paint16([](QPainter& p) {
+        p.setPen(QPen(QColor(80, 80, 90), 1.4));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath clip;
+        clip.moveTo(10, 4);
+        clip.lineTo(10, 11);
+        clip.arcTo(QRectF(5, 8.5, 5, 6), 0, -180);
+        clip.lineTo(5, 3);
+        clip.arcTo(QRectF(5, 0.5, 7, 5), 180, -180);
+        clip.lineTo(12, 12);
+        p.drawPath(clip);
+    });
+}
+
+QPixmap open() {
+    return paint16([](QPainter& p) {
+        p.setPen(QPen(QColor(40, 70, 130), 1));
+        p.setBrush(QColor(235, 242, 255));
+        QPainterPath page;
+        page.moveTo(3.5, 1.5);
+        page.lineTo(10, 1.5);
+        page.lineTo(13.5, 5);
+        page.lineTo(13.5, 14.5);
+        page.lineTo(3.5, 14.5);
+        page.closeSubpath();
+        p.drawPath(page);
+        for (int y = 6; y <= 12; y += 2)
+            p.drawLine(QPointF(5.5, y + 0.5), QPointF(11.5, y + 0.5));
+    });
+}
+
+QIcon commandIcon(const QString& name) {
+    if (name == QLatin1String("aFigyelmeztet"))
+        return QIcon(reminder());
+    if (name == QLatin1String("aNyomtat") || name == QLatin1String("aNyomniJelol") ||
+        name == QLatin1String("aNyomReszletes"))
+        return QIcon(printMark());
+    if (name == QLatin1String("aNyomtatkep"))
+        return standard(QStyle::SP_FileDialogContentsView);
+    if (name == QLatin1String("aUj"))
+        return standard(QStyle::SP_FileIcon);
+    if (name == QLatin1String("aSzerkeszt"))
+        return standard(QStyle::SP_FileDialogDetailedView);
+    if (name == QLatin1String("aTorol"))
+        return standard(QStyle::SP_TrashIcon);
+    if (name == QLatin1String("aKeresReszletes"))
+        return standard(QStyle::SP_FileDialogContentsView);
+    if (name == QLatin1String("aSzur"))
+        return standard(QStyle::SP_FileDialogListView);
+    if (name == QLatin1String("aKiad"))
+        return standard(QStyle::SP_ArrowRight);
+    if (name == QLatin1String("aVissza"))
+        return standard(QStyle::SP_ArrowLeft);
+    if (name == QLatin1String("aStatusz"))
+        return standard(QStyle::SP_DialogApplyButton);
+    if (name == QLatin1String("aBezar"))
+        return standard(QStyle::SP_DialogCloseButton);
+    if (name == QLatin1String("aSugo"))
+        return standard(QStyle::SP_DialogHelpButton);
+    if (name == QLatin1String("aEvMegad"))
+        return QIcon(letterPicture(QStringLiteral("É"), QColor(40, 110, 180)));
+    if (name == QLatin1String("aBetuNovel"))
+        return QIcon(letterPicture(QStringLiteral("A+"), QColor(90, 90, 90)));
+    if (name == QLatin1String("aBetuCsokkent"))
+        return QIcon(letterPicture(QStringLiteral("A-"), QColor(90, 90, 90)));
+    if (name == QLatin1String("aBeallit"))
+        return standard(QStyle::SP_FileDialogInfoView);
+    if (name == QLatin1String("aFelhasznalo"))
+        return QIcon(letterPicture(QStringLiteral("F"), QColor(120, 80, 160)));
+    if (name == QLatin1String("aSQL"))
+        return QIcon(letterPicture(QStringLiteral("S"), QColor(30, 130, 100)));
+    if (name == QLatin1String("aArchiv"))
+        return standard(QStyle::SP_DriveHDIcon);
+    if (name == QLatin1String("aHonlap"))
+        return standard(QStyle::SP_DriveNetIcon);
+    if (name == QLatin1String("aLevel"))
+        return QIcon(letterPicture(QStringLiteral("@"), QColor(200, 120, 30)));
+    if (name == QLatin1String("aUjdonsag"))
+        return standard(QStyle::SP_MessageBoxInformation);
+    return {};
+}
+
+QIcon directionIcon(int tab) {
+    switch (tab) {
+    case 0:
+        return standard(QStyle::SP_ArrowDown);
+    case 1:
+        return standard(QStyle::SP_ArrowUp);
+    case 2:
+        return standard(QStyle::SP_FileIcon);
+    default:
+        return standard(QStyle::SP_DirIcon);
+    }
+}
+
+QPixmap logo() {
+    QPixmap pixmap(420, 220);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 420, 220);
+    gradient.setColorAt(0, QColor(24, 62, 112));
+    gradient.setColorAt(1, QColor(70, 140, 200));
+    p.fillRect(pixmap.rect(), gradient);
+    p.setPen(Qt::white);
+    QFont title = QApplication::font();
+    title.setPixelSize(54);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(0, 30, 420, 90), Qt::AlignCenter, QStringLiteral("Ravaru"));
+    QFont sub = QApplication::font();
+    sub.setPixelSize(18);
+    p.setFont(sub);
+    p.drawText(QRect(0, 120, 420, 40), Qt::AlignCenter, QStringLiteral("Elektronikus iktatókönyv"));
+    return pixmap;
+}
+
+} // namespace ravaru::pictures

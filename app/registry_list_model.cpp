@@ -1,0 +1,277 @@
+#include "app/registry_list_model.h"
+
+#include "common/app_error.h"
+#include "common/beall.h"
+#include "common/sql.h"
+#include "data/schema.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ravaru {
+
+namespace {
+
+const QString kKeyOrder = QStringLiteral("ravaru.ev,ravaru.ravaru");
+
+schema::FieldType typeOfField(const QString& field) {
+    const schema::Field* f = schema::table(QStringLiteral("ravaru"))->field(field);
+    return f ? f->type : schema::FieldType::Char;
+}
+
+QSqlQuery prepared(const QString& localSql, const QVariantList& values) {
+    const Sql sql;
+    QSqlQuery q(sql.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql.translate(localSql)))
+        throw DbError(engineText(q.lastError()));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(engineText(q.lastError()));
+    return q;
+}
+
+QDate parseUserDate(const QString& text) {
+    const QLocale locale;
+    for (const QString& format : {locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy.MM.dd."),
+                                  QStringLiteral("yyyy.MM.dd"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate d = locale.toDate(text.trimmed(), format);
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+} // namespace
+
+const QList<RegistryListModel::Column>& RegistryListModel::columns() {
+    static const QList<Column> list = {
+        {QString(), QStringLiteral("!")},
+        {QStringLiteral("nyomtatni"), QStringLiteral("!")},
+        {QStringLiteral("iktatoaz"), QStringLiteral("iktatószám")},
+        {QStringLiteral("xtargy"), QStringLiteral("tárgy")},
+        {QStringLiteral("kitol"), QStringLiteral("kitől")},
+        {QStringLiteral("hova"), QStringLiteral("kinek")},
+        {QStringLiteral("tarolo"), QStringLiteral("tároló")},
+        {QStringLiteral("dat_erk"), QStringLiteral("beérkezett")},
+        {QStringLiteral("dat_hatid"), QStringLiteral("határidő")},
+        {QStringLiteral("statusz_nev"), QStringLiteral("státusz")},
+    };
+    return list;
+}
+
+RegistryListModel::RegistryListModel(QObject* parent)
+    : QAbstractTableModel(parent), m_sql(initialListSql()) {}
+
+void RegistryListModel::open() {
+    beginResetModel();
+    m_open = false;
+    m_rows = 0;
+    m_pages.clear();
+    m_pageOrder.clear();
+    try {
+        m_parts = splitListSql(m_sql);
+        m_rows = Sql().scalarInteger(
+            QStringLiteral("SELECT COUNT(*)\n") + m_parts.fromWhere + QLatin1Char(';'), 0);
+        m_open = true;
+        row(0); // the first page, so that an error shows now and not while painting
+    } catch (...) {
+        m_open = false;
+        m_rows = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void RegistryListModel::close() {
+    beginResetModel();
+    m_open = false;
+    m_rows = 0;
+    m_pages.clear();
+    m_pageOrder.clear();
+    endResetModel();
+}
+
+QString RegistryListModel::orderWithTiebreak() const {
+    const QString order = m_parts.orderBy.isEmpty() ? kKeyOrder : m_parts.orderBy;
+    return order.compare(kKeyOrder, Qt::CaseInsensitive) == 0 ? order : order + QLatin1Char(',') + kKeyOrder;
+}
+
+const RegistryListModel::Row* RegistryListModel::row(int index) const {
+    if (!m_open || index < 0 || index >= m_rows)
+        return nullptr;
+    const int page = index / kPageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        QSqlQuery q =
+            Sql().query(m_parts.select + QLatin1Char('\n') + m_parts.fromWhere +
+                        QStringLiteral("\nORDER BY ") + orderWithTiebreak() +
+                        QStringLiteral(" LIMIT %1 OFFSET %2;").arg(kPageSize).arg(page * kPageSize));
+        QList<Row> rows;
+        rows.reserve(kPageSize);
+        const QString separator = beall().elvalaszto;
+        while (q.next()) {
+            Row r{q.record(), {}};
+            r.display = ravaru::displayFields(r.record, kMainListIdentifierWidth, separator);
+            rows.append(std::move(r));
+        }
+        if (m_pageOrder.size() >= kMaxPages)
+            m_pages.remove(m_pageOrder.takeFirst());
+        it = m_pages.insert(page, std::move(rows));
+    }
+    m_pageOrder.removeOne(page);
+    m_pageOrder.append(page);
+    const int offset = index % kPageSize;
+    return offset < it->size() ? &it->at(offset) : nullptr;
+}
+
+int RegistryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int RegistryListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns().size());
+}
+
+QVariant RegistryListModel::data(const QModelIndex& index, int role) const {
+    const Row* r = nullptr;
+    try {
+        r = row(index.row());
+    } catch (const AppError&) {
+        return {}; // the next refresh reports it
+    }
+    if (!r)
+        return {};
+    const QSqlRecord& rec = r->record;
+    switch (role) {
+    case IssuedRole:
+        return rec.value(QStringLiteral("kiadva")).toString() == QLatin1String("I");
+    case OutgoingRole:
+        return rec.value(QStringLiteral("irany")).toInt() == 1;
+    case ReminderRole:
+        return !rec.value(QStringLiteral("dat_figy")).isNull();
+    case MarkRole:
+        return rec.value(QStringLiteral("nyomtatni")).toString() != QLatin1String("N");
+    case Qt::DisplayRole:
+        break;
+    default:
+        return {};
+    }
+    const QString& field = columns().at(index.column()).field;
+    if (field.isEmpty() || field == QLatin1String("nyomtatni"))
+        return {};
+    if (field == QLatin1String("iktatoaz"))
+        return r->display.iktatoaz;
+    if (field == QLatin1String("xtargy"))
+        return r->display.xtargy;
+    const QVariant v = rec.value(field);
+    if (field.startsWith(QLatin1String("dat_")))
+        return v.isNull() ? QString() : QLocale().toString(v.toDate(), QLocale::ShortFormat);
+    return v.toString();
+}
+
+QVariant RegistryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns().size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return columns().at(section).title;
+    if (role == Qt::TextAlignmentRole && section < 2)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QSqlRecord RegistryListModel::record(int index) const {
+    const Row* r = row(index);
+    return r ? r->record : QSqlRecord();
+}
+
+DisplayFields RegistryListModel::displayFields(int index) const {
+    const Row* r = row(index);
+    return r ? r->display : DisplayFields();
+}
+
+int RegistryListModel::rowOfKey(const QString& field, const QVariant& value, const QVariant& ev,
+                                const QVariant& ravaru) const {
+    // Rows before the key in list order: the sort field first (empty values first), then
+    // year and sequence number.
+    const QString keyBefore = QStringLiteral("(ravaru.ev<? OR (ravaru.ev=? AND ravaru.ravaru<?))");
+    QString before;
+    QVariantList values;
+    if (field.isEmpty()) {
+        before = keyBefore;
+        values = {ev, ev, ravaru};
+    } else if (value.isNull()) {
+        before = QStringLiteral("(%1 IS NULL AND %2)").arg(field, keyBefore);
+        values = {ev, ev, ravaru};
+    } else {
+        before = QStringLiteral("(%1 IS NULL OR %1<? OR (%1=? AND %2))").arg(field, keyBefore);
+        values = {value, value, ev, ev, ravaru};
+    }
+    QSqlQuery q = prepared(
+        QStringLiteral("SELECT COUNT(*)\n") + m_parts.fromWhere + QStringLiteral(" AND ") + before, values);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+int RegistryListModel::rowOfSequence(int ravaru) const {
+    if (!m_open || m_rows == 0)
+        return -1;
+    const bool keyOrder = orderWithTiebreak().compare(kKeyOrder, Qt::CaseInsensitive) == 0;
+    const QString field = keyOrder ? QString() : m_parts.orderBy;
+    QSqlQuery q =
+        prepared(QStringLiteral("SELECT %1ravaru.ev\n").arg(keyOrder ? QString() : field + QLatin1Char(',')) +
+                     m_parts.fromWhere + QStringLiteral(" AND (ravaru.ravaru=?)\nORDER BY ") +
+                     orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
+                 {ravaru});
+    if (!q.next())
+        return -1;
+    if (keyOrder)
+        return rowOfKey({}, {}, q.value(0), ravaru);
+    return rowOfKey(field, q.value(0), q.value(1), ravaru);
+}
+
+int RegistryListModel::locate(const QString& field, const QString& text) const {
+    if (!m_open || m_rows == 0 || text.isEmpty())
+        return -1;
+    QString match;
+    QVariant value;
+    switch (typeOfField(field)) {
+    case schema::FieldType::Int:
+    case schema::FieldType::AutoInc: {
+        bool ok = false;
+        value = text.trimmed().toInt(&ok);
+        if (!ok)
+            return -1;
+        match = QStringLiteral("%1=?").arg(field);
+        break;
+    }
+    case schema::FieldType::Date: {
+        const QDate d = parseUserDate(text);
+        if (!d.isValid())
+            return -1;
+        value = d;
+        match = QStringLiteral("%1=?").arg(field);
+        break;
+    }
+    case schema::FieldType::Char:
+        value = text.toUpper();
+        match = QStringLiteral("UPPER(SUBSTR(%1,1,%2))=?").arg(field).arg(text.size());
+        break;
+    }
+    const bool keyOrder = orderWithTiebreak().compare(kKeyOrder, Qt::CaseInsensitive) == 0;
+    QSqlQuery q =
+        prepared(QStringLiteral("SELECT %1,ravaru.ev,ravaru.ravaru\n")
+                         .arg(keyOrder ? QStringLiteral("ravaru.ravaru") : m_parts.orderBy) +
+                     m_parts.fromWhere + QStringLiteral(" AND (") + match + QStringLiteral(")\nORDER BY ") +
+                     orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
+                 {value});
+    if (!q.next())
+        return -1;
+    return keyOrder ? rowOfKey({}, {}, q.value(1), q.value(2))
+                    : rowOfKey(m_parts.orderBy, q.value(0), q.value(1), q.value(2));
+}
+
+} // namespace ravaru

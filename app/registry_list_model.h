@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/list_query.h"
+#include "data/record_rules.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace ravaru {
+
+// The registry list: the rows of the list query, fetched a page at a time as the view
+// shows them, with the number of rows counted apart. Reopening costs a count and the
+// visible page, whatever the size of the year.
+class RegistryListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role { IssuedRole = Qt::UserRole + 1, OutgoingRole, ReminderRole, MarkRole };
+
+    struct Column {
+        QString field; // empty for the reminder picture
+        QString title;
+    };
+    static const QList<Column>& columns();
+
+    explicit RegistryListModel(QObject* parent = nullptr);
+
+    const QStringList& sql() const { return m_sql; }
+    QStringList& sql() { return m_sql; }
+
+    // Runs the query text as it stands now; throws DbError (the list then stays closed).
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The whole row: every field of the list query; an empty record outside the list.
+    QSqlRecord record(int row) const;
+    DisplayFields displayFields(int row) const;
+
+    // Row of the record with this sequence number, or -1.
+    int rowOfSequence(int ravaru) const;
+    // First row, in list order, whose field matches the text: a text field by its beginning
+    // without regard to letter case, a number or date field by equal value. -1 when none
+    // matches or the text cannot be compared with the field.
+    int locate(const QString& field, const QString& text) const;
+
+private:
+    struct Row {
+        QSqlRecord record;
+        DisplayFields display;
+    };
+    static constexpr int kPageSize = 200;
+    static constexpr int kMaxPages = 60;
+
+    const Row* row(int index) const;
+    QString orderWithTiebreak() const;
+    int rowOfKey(const QString& field, const QVariant& value, const QVariant& ev,
+                 const QVariant& ravaru) const;
+
+    QStringList m_sql;
+    ListSqlParts m_parts;
+    bool m_open = false;
+    int m_rows = 0;
+    mutable QHash<int, QList<Row>> m_pages;
+    mutable QList<int> m_pageOrder; // least recently used first
+};
+
+} // namespace ravaru

@@ -1,0 +1,301 @@
+// The main window driven as the clerk drives it, on a store of the backend under test.
+#include "app/main_window.h"
+#include "app/registry_list_model.h"
+#include "common/beall.h"
+#include "common/clock.h"
+#include "common/connection.h"
+#include "common/sql.h"
+#include "common/user_interaction.h"
+#include "data/store.h"
+#include "tests/fixtures/app_environment.h"
+#include "tests/fixtures/test_store.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+using namespace ravaru;
+
+namespace {
+
+// Records of 2024: odd numbers incoming, even outgoing; number 5 is other.
+void fillStore(const DbLocation& location) {
+    openStore(kRavaruConnection, location);
+    const Sql sql;
+    const QStringList senders = {"Abonyi Kft.", "Kovács Éva", "KABA Zrt.", "Szabó és Tsa", "Árpád Bt."};
+    for (int n = 1; n <= 30; ++n) {
+        const int irany = n == 5 ? 2 : (n % 2 == 0 ? 1 : 0);
+        sql.execute(QStringLiteral(
+                        "INSERT INTO ravaru (ravaru,ev,targy,kitol,irany,nyomtatni,torolve,kiadva,"
+                        "dat_erk,statusz) VALUES (%1,2024,'Levél %1','%2',%3,'N','N','%4','03/%5/2024',1);")
+                        .arg(n)
+                        .arg(senders.at(n % senders.size()))
+                        .arg(irany)
+                        .arg(n == 3 ? "I" : "N")
+                        .arg(n % 28 + 1, 2, 10, QLatin1Char('0')));
+    }
+    sql.execute("INSERT INTO ravaru (ravaru,ev,targy,irany) VALUES (1,2023,'Tavalyi',0);");
+    Connection::close(kRavaruConnection);
+}
+
+// Answers the next modal dialog by typing into its field and pressing Enter.
+void answerNumberDialog(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtSzam"));
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (QApplication::activeModalWidget() == dialog)
+            QTest::keyClick(dialog->findChild<QWidget*>(QStringLiteral("btnOK")), Qt::Key_Space);
+    });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestStore> m_store;
+    std::unique_ptr<test::AppEnvironment> m_env;
+    std::unique_ptr<Tfrm_Main> m_window;
+
+    RegistryListModel* model() const { return m_window->listModel(); }
+    QLineEdit* search() const { return m_window->findChild<QLineEdit*>(QStringLiteral("edtKeres")); }
+    QString status(const char* name) const {
+        return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    int currentSequence() const { return m_window->currentRecord().value("ravaru").toInt(); }
+    QList<int> listedSequences() const {
+        QList<int> out;
+        for (int r = 0; r < model()->rowCount(); ++r)
+            out.append(model()->record(r).value("ravaru").toInt());
+        return out;
+    }
+    void trigger(const char* name) { m_window->action(QString::fromLatin1(name))->trigger(); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ui().setScripted(true);
+        m_store = std::make_unique<test::TestStore>();
+        fillStore(m_store->location());
+    }
+
+    void init() {
+        ui().setScripted(true);
+        m_env = std::make_unique<test::AppEnvironment>();
+        m_env->setValue("Adatbazis", "ConStr1", "Teszt;" + m_store->locationText() + ";");
+        m_env->setValue("Alapertek", "Ev", "2024");
+        m_window = std::make_unique<Tfrm_Main>();
+        QVERIFY(!m_window->startAbandoned());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        m_window->close();
+        m_window.reset();
+        Connection::close(kRavaruConnection);
+        m_env.reset();
+        QVERIFY2(ui().log().isEmpty(), qPrintable(ui().log().join('\n')));
+    }
+
+    void cleanupTestCase() { m_store.reset(); }
+
+    void startsWithoutLogin() {
+        QCOMPARE(beall().felhasznalo, QStringLiteral("rendszergazda"));
+        QVERIFY(beall().rendszergazda && beall().torzsSzerkeszt);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Ruvavo"));
+        QCOMPARE(m_window->findChild<QLabel*>("lblKeresEv")->text(), QStringLiteral("Iktatás 2024 évre"));
+        QCOMPARE(status("sbSorrend"), QStringLiteral("Sorrend: azonosító"));
+        QCOMPARE(listedSequences(), (QList<int>{1, 3, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29}));
+        QCOMPARE(status("sbRekord"), QStringLiteral("14: 1"));
+        QCOMPARE(model()->displayFields(0).iktatoaz, QStringLiteral("00001/00/00/2024"));
+        QCOMPARE(QApplication::focusWidget(), search());
+    }
+
+    void everyCommandHasItsShortcut_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("new") << "aUj"
+                             << "Ins" << false;
+        QTest::newRow("delete") << "aTorol"
+                                << "Ctrl+Del" << false;
+        QTest::newRow("detailed search") << "aKeresReszletes"
+                                         << "Ctrl+F, Ctrl+T" << false;
+        QTest::newRow("filter") << "aSzur"
+                                << "Ctrl+S" << true;
+        QTest::newRow("take back") << "aVissza"
+                                   << "Shift+F4" << false;
+        QTest::newRow("recipient book") << "aNyomAtvevo"
+                                        << "Ctrl+Shift+P" << false;
+        QTest::newRow("mark") << "aNyomniJelol"
+                              << "F3" << false;
+        QTest::newRow("barcode") << "aVKod"
+                                 << "Ctrl+F9" << false;
+        QTest::newRow("all") << "aOsszes"
+                             << "F8" << true;
+        QTest::newRow("bigger font") << "aBetuNovel"
+                                     << "F11" << true;
+        QTest::newRow("help") << "aSugo"
+                              << "F1" << true;
+        QTest::newRow("year") << "aEvMegad"
+                              << "" << true;
+    }
+
+    void everyCommandHasItsShortcut() {
+        QFETCH(QString, name);
+        QFETCH(QString, keys);
+        QFETCH(bool, enabled);
+        QAction* a = m_window->action(name);
+        QVERIFY(a);
+        QStringList shortcuts;
+        for (const QKeySequence& k : a->shortcuts())
+            shortcuts.append(k.toString());
+        QCOMPARE(shortcuts.join(", "), keys);
+        QCOMPARE(a->isEnabled(), enabled);
+    }
+
+    void directionTabsAndCommands() {
+        auto* tabs = m_window->findChild<QTabBar*>("tcIrany");
+        trigger("aKimeno");
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(model()->rowCount(), 15);
+        tabs->setCurrentIndex(2);
+        QVERIFY(m_window->action("aEgyeb")->isChecked());
+        QCOMPARE(listedSequences(), QList<int>{5});
+        QTest::keyClick(m_window.get(), Qt::Key_F8);
+        QCOMPARE(tabs->currentIndex(), 3);
+        QCOMPARE(model()->rowCount(), 30);
+        QVERIFY(m_window->listModel()->sql().at(7).startsWith("WHERE (ev=2024)"));
+    }
+
+    void filteringSearch() {
+        trigger("aOsszes");
+        QTest::keyClicks(search(), "ab");
+        // Abonyi, KABA, Szabó: every letter case matches.
+        QCOMPARE(model()->rowCount(), 18);
+        for (int r = 0; r < model()->rowCount(); ++r)
+            QVERIFY(model()->record(r).value("kitol").toString().toUpper().contains("AB"));
+        QTest::keyClick(m_window.get(), Qt::Key_F6);
+        QCOMPARE(model()->rowCount(), 14); // the tab drops the search though the field keeps it
+        QCOMPARE(search()->text(), QStringLiteral("ab"));
+    }
+
+    void hungarianLettersAndSpecialCharacters() {
+        trigger("aOsszes");
+        search()->insert(QStringLiteral("Á")); // QTest types ASCII only
+        QTest::keyClicks(search(), "rp");
+        QCOMPARE(model()->rowCount(), 6);
+        for (const char* text : {"'", "%", "_", "x'y%_"}) {
+            search()->clear();
+            QTest::keyClicks(search(), text);
+            QVERIFY(ui().log().isEmpty());
+        }
+        search()->clear();
+        QTest::keyClicks(search(), "%");
+        QCOMPARE(model()->rowCount(), 30); // "%" matches every record with a subject
+    }
+
+    void normalSearchMovesWithoutFiltering() {
+        trigger("aKeres0");
+        QTest::keyClicks(search(), "21");
+        QCOMPARE(model()->rowCount(), 14);
+        QCOMPARE(currentSequence(), 21);
+        search()->clear();
+        QTest::keyClicks(search(), "x");
+        QCOMPARE(currentSequence(), 21);
+        QTest::keyClick(search(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), m_window->list());
+    }
+
+    void sortingByColumnTitle() {
+        auto* header = m_window->list()->horizontalHeader();
+        const auto click = [header](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        };
+        click(4); // kitől
+        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY kitol;"));
+        QCOMPARE(status("sbSorrend"), QStringLiteral("Sorrend: kitől"));
+        QCOMPARE(m_window->sortField(), QStringLiteral("kitol"));
+        QCOMPARE(QApplication::focusWidget(), search());
+        trigger("aKeres0");
+        QTest::keyClicks(search(), "ko");
+        QCOMPARE(m_window->currentRecord().value("kitol").toString(), QStringLiteral("Kovács Éva"));
+        QCOMPARE(currentSequence(), 1);
+        click(2);
+        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY ravaru;"));
+        QCOMPARE(status("sbSorrend"), QStringLiteral("Sorrend: iktatószám"));
+        click(1);
+        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY nyomtatni;"));
+        click(0);
+        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY nyomtatni;"));
+    }
+
+    void repositionFindsTheRecordInAnyOrder() {
+        trigger("aOsszes");
+        m_window->refreshAndReposition(17);
+        QCOMPARE(currentSequence(), 17);
+        m_window->list()->horizontalHeader()->sectionClicked(4);
+        m_window->refreshAndReposition(17);
+        QCOMPARE(currentSequence(), 17);
+        QCOMPARE(m_window->list()->currentIndex().row(), model()->rowOfSequence(17));
+        m_window->refreshAndReposition(999);
+        QCOMPARE(m_window->list()->currentIndex().row(), 0);
+    }
+
+    void yearCommand_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("earlier year") << "2023" << 1;
+        QTest::newRow("empty year") << "1999" << 0;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("far future") << "99999" << 0;
+    }
+
+    void yearCommand() {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        answerNumberDialog(typed);
+        trigger("aEvMegad");
+        QCOMPARE(beall().ev, typed.toInt());
+        QCOMPARE(m_window->findChild<QLabel*>("lblKeresEv")->text(), "Iktatás " + typed + " évre");
+        QCOMPARE(model()->rowCount(), rows);
+        m_window->close();
+        QCOMPARE(m_env->value("Alapertek", "Ev"), typed);
+    }
+
+    void fontCommands() {
+        beall().betumeret = 9;
+        trigger("aBetuNovel");
+        QCOMPARE(beall().betumeret, 10);
+        trigger("aBetuNovel");
+        QCOMPARE(beall().betumeret, 10);
+        QCOMPARE(m_window->font().pointSize(), 10);
+        for (int expected : {9, 8, 8}) {
+            trigger("aBetuCsokkent");
+            QCOMPARE(beall().betumeret, expected);
+        }
+        QCOMPARE(search()->font().pointSize(), 11);
+    }
+
+    void issuedAndOutgoingRowsAreColoured() {
+        trigger("aOsszes");
+        const int issued = model()->rowOfSequence(3);
+        const int outgoing = model()->rowOfSequence(2);
+        QVERIFY(model()->index(issued, 4).data(RegistryListModel::IssuedRole).toBool());
+        QVERIFY(model()->index(outgoing, 4).data(RegistryListModel::OutgoingRole).toBool());
+        QVERIFY(!model()->index(issued, 4).data(RegistryListModel::ReminderRole).toBool());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "dbtest_main_window.moc"
