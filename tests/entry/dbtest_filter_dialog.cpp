@@ -60,10 +60,11 @@ void fill(QDialog* dialog, const FilterChoices& choices, bool cancel) {
     setTicked(child<QCheckBox>(dialog, "chkDatum"), choices.byDate);
     if (choices.date.isValid())
         child<QCalendarWidget>(dialog, "calDatum")->setSelectedDate(choices.date);
-    setTicked(child<QCheckBox>(dialog, "chkCsoport"), choices.byGroup);
-    retype(child<QComboBox>(dialog, "cbCsoport")->lineEdit(), choices.group);
     setTicked(child<QCheckBox>(dialog, "chkFoszam"), choices.byMainNumber);
     retype(child<QLineEdit>(dialog, "edtFoszam"), choices.mainNumber);
+    setTicked(child<QCheckBox>(dialog, "chkCsoport"), choices.byGroup);
+    // Enter or Escape in the group list's own field.
+    retype(child<QComboBox>(dialog, "cbCsoport")->lineEdit(), choices.group);
     QTest::keyClick(QApplication::focusWidget(), cancel ? Qt::Key_Escape : Qt::Key_Return);
 }
 
