@@ -136,6 +136,8 @@ void Connection::close(const QString& name) {
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen() && dialect(name).backend == Backend::Postgres)
+            unlockServerSession(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -79,4 +79,9 @@ void lockServerSession(QSqlDatabase& db, const DbLocation& location, StoreLockMo
         throw StoreInUseError(inUseText(location, mode));
 }
 
+void unlockServerSession(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()")); // a failing session ends anyway
+}
+
 } // namespace ravaru

@@ -48,5 +48,8 @@ private:
 // database, released when the session ends. Throws StoreInUseError on a conflict and DbError
 // when the server refuses the request.
 void lockServerSession(QSqlDatabase& db, const DbLocation& location, StoreLockMode mode);
+// Releases it before the session closes: the server ends a closed session in its own time,
+// and another program must be able to take the store as soon as this one has let it go.
+void unlockServerSession(QSqlDatabase& db);
 
 } // namespace ravaru

@@ -18,11 +18,16 @@ namespace {
 QSqlQuery engineQuery(const QString& statement, const QVariantList& values = {}) {
     QSqlQuery q(Sql(kMaintConnection).database());
     q.setForwardOnly(true);
-    if (!q.prepare(statement))
-        throw DbError(engineText(q.lastError()));
-    for (const QVariant& value : values)
-        q.addBindValue(value);
-    if (!q.exec())
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(statement); // PostgreSQL prepares no structure statements
+    } else {
+        ok = q.prepare(statement);
+        for (const QVariant& value : values)
+            q.addBindValue(value);
+        ok = ok && q.exec();
+    }
+    if (!ok)
         throw DbError(engineText(q.lastError()));
     return q;
 }
@@ -81,8 +86,8 @@ QStringList sqliteKey(const schema::Table& table) {
         QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk"), {table.name}));
 }
 
-// The table's declaration with another name and the key added before its closing parenthesis.
-QString keyedDeclaration(const QString& declaration, const QString& newName, const schema::Table& table) {
+// The table's declaration under its own name with the key added before its closing parenthesis.
+QString keyedDeclaration(const QString& declaration, const schema::Table& table) {
     static const QRegularExpression head(
         QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[A-Za-z_][A-Za-z0-9_]*)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -90,36 +95,25 @@ QString keyedDeclaration(const QString& declaration, const QString& newName, con
     const int close = declaration.lastIndexOf(QLatin1Char(')'));
     if (!match.hasMatch() || close < match.capturedEnd())
         throw DbError(QStringLiteral("A(z) %1 tábla szerkezete nem olvasható.").arg(table.name));
-    return QStringLiteral("CREATE TABLE %1").arg(newName) +
+    return QStringLiteral("CREATE TABLE %1").arg(table.name) +
            declaration.mid(match.capturedEnd(), close - match.capturedEnd()) +
            QStringLiteral(",\n%1").arg(keyClause(table)) + declaration.mid(close);
 }
 
-// SQLite adds no key to an existing table: the rows move into a table declared like the old
-// one plus the key; rows with equal keys make the copy fail, and the caller rolls back.
+// SQLite adds no key to an existing table: the table steps aside, and a table declared like
+// it plus the key takes its name and its rows. Rows with equal keys make the copy fail with
+// the engine's words about the table itself; the caller rolls everything back. (A table with
+// an automatic key always has its key, the automatic column, so no key sequence is lost.)
 void sqliteCopyIntoKeyedTable(const schema::Table& table) {
     const QString declaration =
         firstColumn(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND lower(name)=?"),
                     {table.name})
             .value(0);
-    const QString newName = table.name + QStringLiteral("__karbantarto");
-    QSqlQuery sequence =
-        engineQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE name='sqlite_sequence'"));
-    const bool hasSequences = sequence.next();
-    sequence.finish();
-    const QString lastKey =
-        hasSequences
-            ? firstColumn(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name)=?"), {table.name})
-                  .value(0)
-            : QString();
-
-    engineQuery(keyedDeclaration(declaration, newName, table));
-    engineQuery(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(newName, quoted(table.name)));
-    engineQuery(QStringLiteral("DROP TABLE %1").arg(quoted(table.name)));
-    engineQuery(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(newName, table.name));
-    if (!lastKey.isEmpty())
-        engineQuery(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq,?) WHERE name=?"),
-                    {lastKey.toLongLong(), table.name});
+    const QString oldName = table.name + QStringLiteral("__karbantarto");
+    engineQuery(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(table.name), oldName));
+    engineQuery(keyedDeclaration(declaration, table));
+    engineQuery(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(table.name, oldName));
+    engineQuery(QStringLiteral("DROP TABLE %1").arg(oldName));
 }
 
 void rebuildSqlite(const schema::Table& table) {
