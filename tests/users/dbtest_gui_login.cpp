@@ -40,9 +40,7 @@ class TestLoginDialog : public QObject {
 
     bool openDialog() {
         m_dialog = std::make_unique<Tfrm_Login>();
-        m_dialog->show();
-        m_dialog->activateWindow();
-        return QTest::qWaitForWindowActive(m_dialog.get());
+        return showActive(m_dialog.get());
     }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(m_dialog.get(), name); }
     QPushButton* button(const char* name) { return child<QPushButton>(m_dialog.get(), name); }
@@ -192,7 +190,7 @@ private Q_SLOTS:
 
     void runLoginReportsTheOutcome() {
         m_dialog.reset();
-        onModalDialog([](QDialog* dialog) {
+        const auto guard = onModalDialog([](QDialog* dialog) {
             if (!dialog)
                 return;
             typeInto(dialog, "edtFelhasznalo", QStringLiteral("admin"));
@@ -218,7 +216,7 @@ private Q_SLOTS:
         m_dialog.reset();
         ui().pushAnswer(QStringLiteral("uj"));
         ui().pushAnswer(QStringLiteral("uj"));
-        onModalDialog([escape](QDialog* dialog) {
+        const auto guard = onModalDialog([escape](QDialog* dialog) {
             if (!dialog)
                 return;
             typeInto(dialog, "edtFelhasznalo", QStringLiteral("kata"));
@@ -239,7 +237,7 @@ private Q_SLOTS:
         m_dialog.reset();
         Sql().execute(QStringLiteral("DROP TABLE felhasznalo;"));
         bool shown = false;
-        onModalDialog([&shown](QDialog* dialog) {
+        const auto guard = onModalDialog([&shown](QDialog* dialog) {
             shown = dialog != nullptr;
             if (dialog)
                 dialog->reject();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <memory>
 
 namespace ravaru::test {
 
@@ -19,9 +20,27 @@ inline void useSettingsFolder(const QTemporaryDir& folder) {
     appPaths().settingsFile = folder.filePath(QStringLiteral("Ravaru.ini"));
 }
 
-// Runs `step` on the modal dialog that is about to be shown by the call that follows.
-template <typename Step> void onModalDialog(Step step) {
-    QTimer::singleShot(0, [step] { step(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+// Shows the window and waits until it is the active one, so that keys reach its focused control.
+// The offscreen platform activates a window through a queued event.
+inline bool showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); });
+}
+
+// Runs `step` on the modal dialog that the call which follows is about to show, once the dialog
+// is the active window (so that keys reach its focused control); `step` gets nullptr when no
+// dialog came. Keep the returned guard alive until that call returns: a step whose dialog never
+// came is then dropped instead of running later.
+template <typename Step> [[nodiscard]] std::unique_ptr<QObject> onModalDialog(Step step) {
+    auto guard = std::make_unique<QObject>();
+    QTimer::singleShot(0, guard.get(), [step] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && !showActive(dialog))
+            dialog = nullptr;
+        step(dialog);
+    });
+    return guard;
 }
 
 // Types the text key by key into the widget; letters beyond ASCII arrive as typed text.
