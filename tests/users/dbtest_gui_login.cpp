@@ -73,6 +73,13 @@ private Q_SLOTS:
         QVERIFY(edit("edtFelhasznalo")->hasFocus());
     }
 
+    void fontSizeComesFromTheSettings() {
+        beall().betumeret = 10;
+        QVERIFY(openDialog());
+        QCOMPARE(m_dialog->font().pointSize(), 10);
+        QCOMPARE(edit("edtJelszo")->font().pointSize(), 10);
+    }
+
     void focusColourAndPasswordMask() {
         QCOMPARE(backgroundAtRightEnd(edit("edtFelhasznalo")), kFocusColor);
         QTest::keyClick(edit("edtFelhasznalo"), Qt::Key_Return);

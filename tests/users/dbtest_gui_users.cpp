@@ -100,6 +100,7 @@ private Q_SLOTS:
     void init() {
         seedUsers();
         ui().setScripted(true);
+        beall() = TBeall();
         QVERIFY(openList());
     }
     void cleanup() { m_form.reset(); }
@@ -135,6 +136,25 @@ private Q_SLOTS:
             menu.append(item->text());
         QCOMPARE(menu, (QStringList{"Új Felhasználó", "Szerkeszt", "Töröl", "", "Bezár"}));
         QCOMPARE(action("aTorol")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    }
+
+    void fontSizeComesFromTheSettings() {
+        beall().betumeret = 11;
+        QVERIFY(openList());
+        QCOMPARE(grid()->font().pointSize(), 11);
+        beall().betumeret = 12;
+        DialogStart start;
+        int dialogFont = 0;
+        const auto guard = onModalDialog([&](QDialog* dialog) {
+            start = readDialog(dialog);
+            if (dialog) {
+                dialogFont = dialog->font().pointSize();
+                dialog->reject();
+            }
+        });
+        action("aUj")->trigger();
+        QVERIFY(start.opened);
+        QCOMPARE(dialogFont, 12);
     }
 
     void textColumnsFollowTheWidth() {
