@@ -54,7 +54,8 @@ void Tfrm_Upd_Main::closeEvent(QCloseEvent* event) {
 }
 
 void Tfrm_Upd_Main::reject() {
-    close();
+    if (!isRunning())
+        QDialog::reject();
 }
 
 void Tfrm_Upd_Main::Button7Click() {

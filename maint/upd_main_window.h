@@ -40,6 +40,7 @@ Q_SIGNALS:
     void operationFinished();
 
 protected:
+    // Neither closing nor Escape ends the program while an operation runs.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

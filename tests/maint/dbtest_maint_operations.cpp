@@ -282,6 +282,29 @@ private Q_SLOTS:
         QCOMPARE(tool.run("Button3", store.locationText()), kUpgradeAndRebuildDone);
     }
 
+    void windowWaitsForARunningOperation() {
+        test::TestStore store;
+        openTestConnection(store);
+        test::createOldStore();
+        Connection::close(kRavaruConnection);
+
+        test::ToolWindow tool;
+        tool.pathBox()->setText(store.locationText());
+        ui().setScripted(true);
+        QSignalSpy finished(&tool.window(), &Tfrm_Upd_Main::operationFinished);
+        QTest::mouseClick(tool.button("Button3"), Qt::LeftButton);
+        QVERIFY(tool.window().isRunning());
+        for (const char* name : {"Button7", "Button3", "Button1", "Button2"})
+            QVERIFY(!tool.button(name)->isEnabled());
+        QVERIFY(!tool.pathBox()->isEnabled());
+        tool.window().close();
+        QVERIFY(tool.window().isVisible());
+
+        QVERIFY(finished.wait(60000));
+        QVERIFY(tool.button("Button3")->isEnabled());
+        QCOMPARE(ui().takeLog(), kUpgradeAndRebuildDone);
+    }
+
     void pathBoxTexts_data() {
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QStringList>("log");
