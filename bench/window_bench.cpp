@@ -1,0 +1,116 @@
+#include "bench/window_bench.h"
+
+#include "app/main_window.h"
+#include "app/registry_list_model.h"
+#include "common/beall.h"
+#include "common/connection.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <stdexcept>
+
+namespace ravaru::bench {
+
+namespace {
+
+double elapsedMs(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+const char* actionOf(Direction direction) {
+    switch (direction) {
+    case Direction::Incoming:
+        return "aBejovo";
+    case Direction::Outgoing:
+        return "aKimeno";
+    case Direction::Other:
+        return "aEgyeb";
+    case Direction::All:
+        return "aOsszes";
+    }
+    return "aBejovo";
+}
+
+} // namespace
+
+bool PaintCounter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        ++m_paints;
+    return QObject::eventFilter(watched, event);
+}
+
+WindowBench::WindowBench() : m_window(std::make_unique<Tfrm_Main>()) {
+    if (m_window->startAbandoned())
+        throw std::runtime_error("the registry program did not start on the store");
+    m_search = m_window->findChild<QLineEdit*>(QStringLiteral("edtKeres"));
+    m_window->list()->viewport()->installEventFilter(&m_paints);
+    m_window->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    m_window->list()->viewport()->repaint();
+}
+
+WindowBench::~WindowBench() {
+    m_window->list()->viewport()->removeEventFilter(&m_paints);
+    m_window->close();
+    m_window.reset();
+    Connection::close(kRavaruConnection);
+    beall() = TBeall();
+}
+
+bool WindowBench::started() const {
+    return m_window->listModel()->isOpen();
+}
+
+int WindowBench::rows() const {
+    return m_window->listModel()->rowCount();
+}
+
+void WindowBench::settle() {
+    const int before = m_paints.paints();
+    QApplication::processEvents();
+    if (m_paints.paints() != before) {
+        ++m_paintedByEvents;
+        return;
+    }
+    m_window->list()->viewport()->repaint();
+    ++m_paintedByRepaint;
+}
+
+void WindowBench::showDirection(Direction direction) {
+    m_window->action(QString::fromLatin1(actionOf(direction)))->trigger();
+    settle();
+}
+
+double WindowBench::openList() {
+    QElapsedTimer clock;
+    clock.start();
+    m_window->refresh();
+    settle();
+    return elapsedMs(clock);
+}
+
+double WindowBench::type(const QString& letter) {
+    QElapsedTimer clock;
+    clock.start();
+    m_search->insert(letter);
+    settle();
+    return elapsedMs(clock);
+}
+
+void WindowBench::clearSearch() {
+    m_search->clear();
+    settle();
+}
+
+void WindowBench::sortByColumn(int column) {
+    emit m_window->list()->horizontalHeader()->sectionClicked(column);
+    settle();
+}
+
+} // namespace ravaru::bench
