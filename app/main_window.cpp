@@ -4,6 +4,8 @@
 #include "app/detail_panel.h"
 #include "app/info_windows.h"
 #include "app/pictures.h"
+#include "app/print_marking.h"
+#include "app/record_commands.h"
 #include "app/registry_list_delegate.h"
 #include "app/registry_list_model.h"
 #include "app/splash.h"
@@ -15,6 +17,7 @@
 #include "common/sql_text.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
+#include "entry/filter_dialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -43,12 +46,17 @@ namespace {
 // Commands that work in this version; the others are shown but disabled.
 const QStringList& workingCommands() {
     static const QStringList names = {
-        QStringLiteral("aEvMegad"),   QStringLiteral("aBezar"),        QStringLiteral("aBejovo"),
-        QStringLiteral("aKimeno"),    QStringLiteral("aEgyeb"),        QStringLiteral("aOsszes"),
-        QStringLiteral("aSzur"),      QStringLiteral("aKeres0"),       QStringLiteral("aKeres1"),
-        QStringLiteral("aSugo"),      QStringLiteral("aFontos"),       QStringLiteral("aHonlap"),
-        QStringLiteral("aLevel"),     QStringLiteral("aUjdonsag"),     QStringLiteral("aNevjegy"),
-        QStringLiteral("aBetuNovel"), QStringLiteral("aBetuCsokkent"), QStringLiteral("aFelhasznalo"),
+        QStringLiteral("aEvMegad"),      QStringLiteral("aBezar"),        QStringLiteral("aBejovo"),
+        QStringLiteral("aKimeno"),       QStringLiteral("aEgyeb"),        QStringLiteral("aOsszes"),
+        QStringLiteral("aSzur"),         QStringLiteral("aKeres0"),       QStringLiteral("aKeres1"),
+        QStringLiteral("aSugo"),         QStringLiteral("aFontos"),       QStringLiteral("aHonlap"),
+        QStringLiteral("aLevel"),        QStringLiteral("aUjdonsag"),     QStringLiteral("aNevjegy"),
+        QStringLiteral("aBetuNovel"),    QStringLiteral("aBetuCsokkent"), QStringLiteral("aFelhasznalo"),
+        QStringLiteral("aTorol"),        QStringLiteral("aKiad"),         QStringLiteral("aVissza"),
+        QStringLiteral("aFigyelmeztet"), QStringLiteral("aNyomniJelol"),  QStringLiteral("aNyomniMegszuntet"),
+        QStringLiteral("aSzurFoszam"),   QStringLiteral("aSzurSorszam"),  QStringLiteral("aSzurBejovo"),
+        QStringLiteral("aSzurKimeno"),   QStringLiteral("aSzurProjekt"),  QStringLiteral("aSzurMunkaszam"),
+        QStringLiteral("aSzurUgyfel1"),  QStringLiteral("aSzurUgyfel2"),  QStringLiteral("aSzurIdoszak"),
     };
     return names;
 }
@@ -302,6 +310,24 @@ void Tfrm_Main::connectCommands() {
     on("aBetuNovel", [this] { changeFontSize(+1); });
     on("aBetuCsokkent", [this] { changeFontSize(-1); });
     on("aFelhasznalo", [this] { openUsers(); });
+    auto* records = new RecordCommands(this);
+    on("aTorol", [records] { records->remove(); });
+    on("aKiad", [records] { records->handOut(); });
+    on("aVissza", [records] { records->takeBack(); });
+    on("aFigyelmeztet", [records] { records->reminder(); });
+    connect(m_detail, &DetailPanel::attachRequested, records, &RecordCommands::attach);
+    auto* marking = new PrintMarking(this);
+    on("aNyomniJelol", [marking] { marking->toggleCurrent(); });
+    on("aNyomniMegszuntet", [marking] { marking->clearAll(); });
+    on("aSzurFoszam", [marking] { marking->byMainNumber(); });
+    on("aSzurSorszam", [marking] { marking->bySequenceRange(); });
+    on("aSzurBejovo", [marking] { marking->incoming(); });
+    on("aSzurKimeno", [marking] { marking->outgoing(); });
+    on("aSzurProjekt", [marking] { marking->byProject(); });
+    on("aSzurMunkaszam", [marking] { marking->byJobNumber(); });
+    on("aSzurUgyfel1", [marking] { marking->bySender(); });
+    on("aSzurUgyfel2", [marking] { marking->byAddressee(); });
+    on("aSzurIdoszak", [marking] { marking->byPeriod(); });
     on("aSugo", [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/index.html")); });
     on("aUjdonsag",
        [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/ujdonsagok.html")); });
@@ -357,6 +383,11 @@ void Tfrm_Main::runStartup(const DatabaseChooser& choose) {
         return;
     }
     refresh();
+    try {
+        m_filterDialog = new Tfrm_Szur(this);
+    } catch (const AppError&) {
+        // the filter command reports it when it is used
+    }
 }
 
 void Tfrm_Main::showEvent(QShowEvent* event) {

@@ -20,6 +20,7 @@ namespace ravaru {
 class DetailPanel;
 class RegistryListDelegate;
 class RegistryListModel;
+class Tfrm_Szur;
 
 // The main window of the registry program: commands, search bar, direction tabs, the
 // registry list with its detail panel, and the status bar. Creating it runs the start-up
@@ -53,6 +54,8 @@ public:
     Direction direction() const { return m_direction; }
     const QString& sortField() const { return m_sortField; }
     const QString& filterCondition() const { return m_filter; }
+    // Whether the filter dialog's "Nyomtatásra jelöltek szűrése" box is ticked.
+    bool markedOnlyFilter() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +109,7 @@ private:
     RegistryListModel* m_model = nullptr;
     RegistryListDelegate* m_delegate = nullptr;
     DetailPanel* m_detail = nullptr;
+    Tfrm_Szur* m_filterDialog = nullptr; // lives as long as the window, keeping its boxes
     QLabel* m_statusCounter = nullptr;
     QLabel* m_statusHint = nullptr;
     QLabel* m_statusOrder = nullptr;

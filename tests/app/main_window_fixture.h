@@ -1,0 +1,63 @@
+#pragma once
+
+// A running main window on a store of the backend under test, for the window tests.
+#include "app/main_window.h"
+#include "app/registry_list_model.h"
+#include "common/connection.h"
+#include "common/sql.h"
+#include "common/user_interaction.h"
+#include "data/store.h"
+#include "tests/fixtures/app_environment.h"
+#include "tests/fixtures/query_text.h"
+#include "tests/fixtures/test_store.h"
+
+#include <QAction>
+#include <QtTest>
+#include <memory>
+
+namespace ravaru::test {
+
+class MainWindowFixture {
+public:
+    // Creates the store and runs `fill` on it (connection "Ravaru" open) before any window.
+    template <typename Fill> explicit MainWindowFixture(Fill fill) : m_store(std::make_unique<TestStore>()) {
+        openStore(kRavaruConnection, m_store->location());
+        fill();
+        Connection::close(kRavaruConnection);
+    }
+
+    // Starts the program on the store with the year shown.
+    void start(int year) {
+        ui().setScripted(true);
+        m_env = std::make_unique<AppEnvironment>();
+        m_env->setValue("Adatbazis", "ConStr1", "Teszt;" + m_store->locationText() + ";");
+        m_env->setValue("Alapertek", "Ev", QString::number(year));
+        m_window = std::make_unique<Tfrm_Main>();
+        QVERIFY(!m_window->startAbandoned());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void stop() {
+        if (m_window)
+            m_window->close();
+        m_window.reset();
+        Connection::close(kRavaruConnection);
+        m_env.reset();
+    }
+
+    Tfrm_Main* window() const { return m_window.get(); }
+    RegistryListModel* model() const { return m_window->listModel(); }
+    AppEnvironment& environment() const { return *m_env; }
+    void trigger(const char* name) const { m_window->action(QString::fromLatin1(name))->trigger(); }
+    int currentSequence() const { return m_window->currentRecord().value("ravaru").toInt(); }
+    // Moves the list to the record of that sequence number.
+    void select(int ravaru) const { m_window->refreshAndReposition(ravaru); }
+
+private:
+    std::unique_ptr<TestStore> m_store;
+    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<Tfrm_Main> m_window;
+};
+
+} // namespace ravaru::test
