@@ -1,9 +1,13 @@
 #include "maint/schema_upgrade.h"
 
 #include "common/app_error.h"
+#include "common/connection.h"
 #include "data/store.h"
+#include "maint/table_indexes.h"
+
 #include "maint/maint_store.h"
 #include "maint/operation_report.h"
+#include <optional>
 
 namespace ravaru {
 
@@ -107,21 +111,40 @@ QStringList fieldList(const QString& table) {
     return upperCased(storeColumns(kMaintConnection, table));
 }
 
-// Adds the missing columns of one table, each check advancing the progress bar. The field
-// list is read once, before the checks.
+// Adds the missing columns of one table in one transaction, each check advancing the
+// progress bar. The field list is read once, before the checks. On PostgreSQL a table whose
+// rows all get a starting value has its plain indexes set aside meanwhile (see
+// IndexesSetAside): the statements stay as they are, but run many times faster.
 void addMissingColumns(const QString& table, OperationReport& report) {
     const QStringList present = fieldList(table);
+    QVector<const AddedColumn*> missing;
+    bool updatesRows = false;
+    for (const AddedColumn& added : addedColumns()) {
+        if (added.table != table || present.contains(added.column.toUpper()))
+            continue;
+        missing.append(&added);
+        for (const UpgradeStatement& statement : added.statements)
+            updatesRows = updatesRows || statement.sql.startsWith(QLatin1String("UPDATE"));
+    }
+
     MaintTransaction transaction;
+    std::optional<IndexesSetAside> indexes;
+    if (updatesRows && Connection::backend(kMaintConnection) == Backend::Postgres)
+        indexes.emplace(table);
     for (const AddedColumn& added : addedColumns()) {
         if (added.table != table)
             continue;
         report.stepProgress();
-        if (present.contains(added.column.toUpper()))
+        if (!missing.contains(&added))
             continue;
         for (const UpgradeStatement& statement : added.statements)
             run(statement);
     }
     transaction.commit();
+    if (indexes) {
+        compactTable(table);
+        indexes->restore();
+    }
 }
 
 } // namespace

@@ -135,13 +135,21 @@ void rebuildSqlite(const schema::Table& table) {
 const QString kTableOid = QStringLiteral("(SELECT oid FROM pg_class WHERE relname=? AND relkind='r' AND "
                                          "relnamespace=current_schema()::regnamespace)");
 
-void rebuildPostgres(const schema::Table& table) {
-    const QStringList indexes = firstColumn(
-        QStringLiteral("SELECT ic.relname FROM pg_index x JOIN pg_class ic ON ic.oid=x.indexrelid "
-                       "WHERE x.indrelid=%1 AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
-                       "WHERE c.conindid=x.indexrelid AND c.conrelid=x.indrelid)")
+// Name and definition of every index of the table that does not belong to a key.
+QSqlQuery postgresPlainIndexes(const QString& table) {
+    return engineQuery(
+        QStringLiteral("SELECT ic.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x "
+                       "JOIN pg_class ic ON ic.oid=x.indexrelid WHERE x.indrelid=%1 AND NOT EXISTS "
+                       "(SELECT 1 FROM pg_constraint c WHERE c.conindid=x.indexrelid AND "
+                       "c.conrelid=x.indrelid) ORDER BY ic.relname")
             .arg(kTableOid),
-        {table.name});
+        {table});
+}
+
+void rebuildPostgres(const schema::Table& table) {
+    QStringList indexes;
+    for (QSqlQuery q = postgresPlainIndexes(table.name); q.next();)
+        indexes.append(q.value(0).toString());
     for (const QString& index : indexes)
         engineQuery(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
     const QStringList keys = firstColumn(
@@ -155,6 +163,40 @@ void rebuildPostgres(const schema::Table& table) {
 }
 
 } // namespace
+
+IndexesSetAside::IndexesSetAside(const QString& table) {
+    QStringList names;
+    if (Connection::backend(kMaintConnection) == Backend::Sqlite) {
+        for (QSqlQuery q =
+                 engineQuery(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' "
+                                            "AND lower(tbl_name)=? AND sql IS NOT NULL"),
+                             {table});
+             q.next();) {
+            names.append(q.value(0).toString());
+            m_definitions.append(q.value(1).toString());
+        }
+    } else {
+        for (QSqlQuery q = postgresPlainIndexes(table); q.next();) {
+            names.append(q.value(0).toString());
+            m_definitions.append(q.value(1).toString());
+        }
+    }
+    for (const QString& name : names)
+        engineQuery(QStringLiteral("DROP INDEX %1").arg(quoted(name)));
+}
+
+void IndexesSetAside::restore() {
+    MaintTransaction transaction;
+    for (const QString& definition : std::as_const(m_definitions))
+        engineQuery(definition);
+    transaction.commit();
+    m_definitions.clear();
+}
+
+void compactTable(const QString& table) {
+    if (Connection::backend(kMaintConnection) == Backend::Postgres)
+        engineQuery(QStringLiteral("VACUUM FULL %1").arg(quoted(table)));
+}
 
 void rebuildTableIndexes(const schema::Table& table) {
     MaintTransaction transaction;

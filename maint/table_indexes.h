@@ -17,4 +17,26 @@ namespace ravaru {
 //    the same way plus the key, which then takes the old one's place.
 void rebuildTableIndexes(const schema::Table& table);
 
+// The indexes of a table that are not keys, dropped for the time of a change to every row
+// and created again exactly as they were. PostgreSQL writes a new version of every row an
+// UPDATE touches into every index of the table, so with the indexes in place the upkeep of
+// indexes is by far the largest part of such a change.
+//
+// Drop inside the transaction of the change, so that a failure brings the indexes back with
+// everything else; restore after its commit, when the indexes need to hold the rows' current
+// versions only.
+class IndexesSetAside {
+public:
+    explicit IndexesSetAside(const QString& table); // drops them
+    void restore();                                 // creates them again, in a transaction
+
+private:
+    QStringList m_definitions;
+};
+
+// Gives back the space of the old row versions that the changes to every row left behind
+// (PostgreSQL keeps one per UPDATE until the table is vacuumed); nothing to do on SQLite,
+// which changes rows in place. Must run outside a transaction.
+void compactTable(const QString& table);
+
 } // namespace ravaru

@@ -238,6 +238,9 @@ private Q_SLOTS:
         test::TestStore store;
         openTestConnection(store);
         test::createOldStore(missing);
+        Sql().execute("CREATE INDEX idx_targy ON ravaru (targy);");
+        Sql().execute("CREATE INDEX idx_sajat ON ravaru (kitol DESC);");
+        const QStringList ravaruIndexes = test::indexLayout(QStringLiteral("ravaru"));
         refuseUpdates(refused);
         const QString refusedBefore =
             test::tableLayout(refused).join(QLatin1Char(',')) +
@@ -257,6 +260,7 @@ private Q_SLOTS:
                      test::queryText(QStringLiteral("SELECT * FROM %1 ORDER BY 1,2;").arg(refused)),
                  refusedBefore);
         QCOMPARE(test::tableLayout(QStringLiteral("statusz")), test::schemaLayout(QStringLiteral("statusz")));
+        QCOMPARE(test::indexLayout(QStringLiteral("ravaru")), ravaruIndexes);
         if (refused == QLatin1String("beallit")) // ravaru came before it and is complete
             QCOMPARE(test::tableLayout(QStringLiteral("ravaru")),
                      upgradedLayout(QStringLiteral("ravaru"), missing.value(QStringLiteral("ravaru"))));
