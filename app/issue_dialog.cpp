@@ -2,10 +2,10 @@
 
 #include "ui_issue_dialog.h"
 
+#include "common/dialog_parent.h"
+#include "common/form_conventions.h"
 #include "common/statements.h"
 #include "entry/date_pickers.h"
-#include "entry/dialog_conventions.h"
-#include "entry/dialog_parent.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ namespace ravaru {
 Tfrm_Kiad::Tfrm_Kiad(const QDate& date, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Kiad>()) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     preparePicker(m_ui->dtpDatum, date);
     fillChoices(m_ui->cbKinek, QStringLiteral("SELECT DISTINCT kiadva_kinek\nFROM ravaru\nORDER BY 1;"));
     m_ui->cbKinek->lineEdit()->setMaxLength(25);

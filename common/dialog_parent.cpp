@@ -1,4 +1,4 @@
-#include "entry/dialog_parent.h"
+#include "common/dialog_parent.h"
 
 #include <QApplication>
 

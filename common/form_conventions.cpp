@@ -1,4 +1,4 @@
-#include "entry/dialog_conventions.h"
+#include "common/form_conventions.h"
 
 #include "common/app_error.h"
 #include "common/app_paths.h"
@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace ravaru {
@@ -31,14 +33,15 @@ bool isInputControl(const QWidget* widget) {
 
 } // namespace
 
-DialogConventions::DialogConventions(QDialog* dialog) : QObject(dialog), m_dialog(dialog) {
+FormConventions::FormConventions(QWidget* form, Placement placement)
+    : QObject(form), m_form(form), m_placement(placement) {
     applyFontSize();
-    dialog->installEventFilter(this);
+    form->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
 }
 
-bool DialogConventions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_dialog && !event->spontaneous()) {
+bool FormConventions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_form && !event->spontaneous()) {
         if (event->type() == QEvent::Show) {
             applyFontSize();
             restorePosition();
@@ -49,52 +52,65 @@ bool DialogConventions::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DialogConventions::applyFontSize() {
+void FormConventions::applyFontSize() {
     if (beall().betumeret <= 0)
         return;
-    QFont font = m_dialog->font();
+    QFont font = m_form->font();
     font.setPointSize(beall().betumeret);
-    m_dialog->setFont(font);
+    m_form->setFont(font);
 }
 
-void DialogConventions::restorePosition() {
+void FormConventions::restorePosition() {
     if (appPaths().settingsFile.isEmpty())
         return;
-    m_dialog->move(ravaru::restorePosition(IniFile(appPaths().settingsFile), m_dialog->objectName()));
+    const IniFile ini(appPaths().settingsFile);
+    if (m_placement == Placement::Position) {
+        m_form->move(ravaru::restorePosition(ini, m_form->objectName()));
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect geometry = restorePositionAndSize(ini, m_form->objectName(), m_form->size(), work);
+    m_form->move(geometry.topLeft());
+    m_form->resize(geometry.size());
 }
 
-void DialogConventions::savePosition() {
+void FormConventions::savePosition() {
     if (appPaths().settingsFile.isEmpty())
         return;
     // A closing dialog cannot pass an exception on through Qt's event handling, so a settings
     // file that cannot be written is reported here.
     try {
-        ravaru::savePosition(IniFile(appPaths().settingsFile), m_dialog->objectName(), m_dialog->pos());
+        const IniFile ini(appPaths().settingsFile);
+        if (m_placement == Placement::Position)
+            ravaru::savePosition(ini, m_form->objectName(), m_form->pos());
+        else
+            savePositionAndSize(ini, m_form->objectName(), QRect(m_form->pos(), m_form->size()));
     } catch (const AppError& error) {
         ui().showError(error.message());
     }
 }
 
-QWidget* DialogConventions::inputControlOf(QWidget* widget) const {
+QWidget* FormConventions::inputControlOf(QWidget* widget) const {
     // The outermost input control, so that a date picker or a calendar is coloured as a whole
     // rather than the inner part that holds the focus.
     QWidget* control = nullptr;
-    for (QWidget* w = widget; w && w != m_dialog; w = w->parentWidget()) {
+    for (QWidget* w = widget; w && w != m_form; w = w->parentWidget()) {
         if (w->isWindow())
             return nullptr;
         if (isInputControl(w))
             control = w;
     }
-    return widget && m_dialog->isAncestorOf(widget) ? control : nullptr;
+    return widget && m_form->isAncestorOf(widget) ? control : nullptr;
 }
 
-void DialogConventions::uncolour() {
+void FormConventions::uncolour() {
     if (m_coloured)
         m_coloured->setPalette(m_ownPalette);
     m_coloured = nullptr;
 }
 
-void DialogConventions::focusChanged(QWidget* now) {
+void FormConventions::focusChanged(QWidget* now) {
     QWidget* control = inputControlOf(now);
     if (control == m_coloured)
         return;
@@ -106,6 +122,11 @@ void DialogConventions::focusChanged(QWidget* now) {
     QPalette focused = m_ownPalette;
     focused.setColor(QPalette::Base, kFocusColor);
     control->setPalette(focused);
+}
+
+bool isPlainEnter(const QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace ravaru

@@ -2,15 +2,15 @@
 
 #include "ui_choose_from_list.h"
 
-#include "entry/dialog_conventions.h"
-#include "entry/dialog_parent.h"
+#include "common/dialog_parent.h"
+#include "common/form_conventions.h"
 
 namespace ravaru {
 
 Tfrm_Valaszt::Tfrm_Valaszt(const QString& title, const QStringList& lines, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Valaszt>()) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     setWindowTitle(title);
     m_ui->lbSorok->addItems(lines);
     if (m_ui->lbSorok->count() > 0)

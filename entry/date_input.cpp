@@ -2,16 +2,16 @@
 
 #include "ui_date_input.h"
 
+#include "common/dialog_parent.h"
+#include "common/form_conventions.h"
 #include "entry/date_pickers.h"
-#include "entry/dialog_conventions.h"
-#include "entry/dialog_parent.h"
 
 namespace ravaru {
 
 Tfrm_Datumbe::Tfrm_Datumbe(const QDate& date, const QString& title, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Datumbe>()) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     if (!title.isEmpty())
         setWindowTitle(title);
     m_ui->imgKep->setPixmap(calendarPicture(this));

@@ -3,9 +3,9 @@
 #include "ui_filter_dialog.h"
 
 #include "common/clock.h"
+#include "common/form_conventions.h"
 #include "common/nullable.h"
 #include "common/statements.h"
-#include "entry/dialog_conventions.h"
 #include "entry/number_entry.h"
 
 namespace ravaru {
@@ -13,7 +13,7 @@ namespace ravaru {
 Tfrm_Szur::Tfrm_Szur(QWidget* parent, const QString& connection)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Szur>()) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     m_ui->edtFoszam->setValidator(new CharacterSetValidator(kDigits, m_ui->edtFoszam));
     // Sorted, so that both backends offer the groups in the same order.
     fillChoices(m_ui->cbCsoport,

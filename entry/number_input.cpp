@@ -2,9 +2,9 @@
 
 #include "ui_number_input.h"
 
+#include "common/dialog_parent.h"
+#include "common/form_conventions.h"
 #include "common/user_interaction.h"
-#include "entry/dialog_conventions.h"
-#include "entry/dialog_parent.h"
 #include "entry/number_entry.h"
 
 namespace ravaru {
@@ -12,7 +12,7 @@ namespace ravaru {
 Tfrm_Inp::Tfrm_Inp(const QString& title, const QString& prompt, int value, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Inp>()), m_value(value) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     setWindowTitle(title);
     m_ui->lblSzoveg->setText(prompt);
     m_ui->edtSzam->setValidator(new CharacterSetValidator(kDigits + QLatin1Char('-'), m_ui->edtSzam));

@@ -3,9 +3,9 @@
 #include "ui_period_input.h"
 
 #include "common/clock.h"
+#include "common/dialog_parent.h"
+#include "common/form_conventions.h"
 #include "entry/date_pickers.h"
-#include "entry/dialog_conventions.h"
-#include "entry/dialog_parent.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -15,7 +15,7 @@ namespace ravaru {
 Tfrm_Idoszak::Tfrm_Idoszak(const Period& period, const QString& title, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Idoszak>()) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     if (!title.isEmpty())
         setWindowTitle(title);
     m_ui->imgKep->setPixmap(calendarPicture(this));

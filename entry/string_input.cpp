@@ -2,9 +2,9 @@
 
 #include "ui_string_input.h"
 
+#include "common/dialog_parent.h"
+#include "common/form_conventions.h"
 #include "common/text_routines.h"
-#include "entry/dialog_conventions.h"
-#include "entry/dialog_parent.h"
 
 #include <QIcon>
 #include <QStyle>
@@ -15,7 +15,7 @@ Tfrm_InpStr::Tfrm_InpStr(const QString& title, const QString& prompt, const QStr
                          QChar passwordCharacter, LetterCase letterCase, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_InpStr>()), m_letterCase(letterCase) {
     m_ui->setupUi(this);
-    new DialogConventions(this);
+    new FormConventions(this);
     setWindowTitle(title);
     m_ui->imgKep->setPixmap(QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
                                              style()->standardIcon(QStyle::SP_FileIcon))

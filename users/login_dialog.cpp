@@ -4,6 +4,7 @@
 
 #include "common/app_error.h"
 #include "common/beall.h"
+#include "common/form_conventions.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "users/credentials.h"
@@ -15,20 +16,15 @@ namespace ravaru {
 
 Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Login>()) {
     m_ui->setupUi(this);
-    prepareForm(this);
+    new FormConventions(this);
+    maskPasswords(this);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Login::btnOKClick);
     connect(m_ui->btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::btnUjJelszoClick);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     m_ui->edtFelhasznalo->setFocus();
-    restoreFormPosition(this);
 }
 
 Tfrm_Login::~Tfrm_Login() = default;
-
-void Tfrm_Login::done(int result) {
-    saveFormPosition(this);
-    QDialog::done(result);
-}
 
 void Tfrm_Login::keyPressEvent(QKeyEvent* event) {
     // A focused button takes Enter itself; an edit box passes it on to here.

@@ -21,8 +21,6 @@ public:
     explicit Tfrm_Login(QWidget* parent = nullptr);
     ~Tfrm_Login() override;
 
-    void done(int result) override;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "ui_user_edit_dialog.h"
 
+#include "common/form_conventions.h"
 #include "common/user_interaction.h"
 #include "users/form_support.h"
 #include "users/user_edit_rules.h"
@@ -16,7 +17,8 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(const UserTable& table, con
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_FelhasznaloSzerkeszt>()), m_table(table),
       m_originalCode(std::move(originalCode)) {
     m_ui->setupUi(this);
-    prepareForm(this);
+    new FormConventions(this);
+    maskPasswords(this);
     m_ui->edtFelhasznalo->setText(user.felhasznalo);
     m_ui->cbRendszergazda->setChecked(user.rendszergazda);
     m_ui->cbTorzsszerkeszt->setChecked(user.torzsSzerkeszt);
@@ -30,7 +32,6 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(const UserTable& table, con
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, m_ui->btnOK, &QPushButton::click);
     m_ui->edtFelhasznalo->setFocus();
-    restoreFormPosition(this);
 }
 
 Tfrm_FelhasznaloSzerkeszt::~Tfrm_FelhasznaloSzerkeszt() = default;
@@ -38,11 +39,6 @@ Tfrm_FelhasznaloSzerkeszt::~Tfrm_FelhasznaloSzerkeszt() = default;
 UserRecord Tfrm_FelhasznaloSzerkeszt::editedUser() const {
     return {m_ui->edtFelhasznalo->text(), m_ui->edtFelhasznaloNev->text(), m_ui->edtJelszo->text(),
             m_ui->cbRendszergazda->isChecked(), m_ui->cbTorzsszerkeszt->isChecked()};
-}
-
-void Tfrm_FelhasznaloSzerkeszt::done(int result) {
-    saveFormPosition(this);
-    QDialog::done(result);
 }
 
 void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* event) {

@@ -31,8 +31,6 @@ public:
     // The user as the boxes hold it.
     UserRecord editedUser() const;
 
-    void done(int result) override;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "ui_user_list.h"
 
 #include "common/app_error.h"
+#include "common/form_conventions.h"
 #include "common/sort_column.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
@@ -26,7 +27,8 @@ constexpr int kMarkColumnWidth = 90;
 Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Tfrm_Felhasznalo>()), m_model(new UserListModel(this)) {
     m_ui->setupUi(this);
-    prepareForm(this);
+    new FormConventions(this, FormConventions::Placement::PositionAndSize);
+    maskPasswords(this);
 
     m_counter = new QLabel(this);
     m_counter->setObjectName(QStringLiteral("lblSzamlalo"));
@@ -59,15 +61,9 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent)
 
     reload(std::nullopt, 0);
     grid->setFocus();
-    restoreFormGeometry(this);
 }
 
 Tfrm_Felhasznalo::~Tfrm_Felhasznalo() = default;
-
-void Tfrm_Felhasznalo::done(int result) {
-    saveFormGeometry(this);
-    QDialog::done(result);
-}
 
 void Tfrm_Felhasznalo::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

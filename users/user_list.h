@@ -28,8 +28,6 @@ public:
     explicit Tfrm_Felhasznalo(QWidget* parent = nullptr);
     ~Tfrm_Felhasznalo() override;
 
-    void done(int result) override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -4,7 +4,7 @@
 #include "common/beall.h"
 #include "common/ini_file.h"
 #include "common/user_interaction.h"
-#include "entry/dialog_conventions.h"
+#include "common/form_conventions.h"
 #include "entry/number_input.h"
 #include "entry/period_input.h"
 #include "tests/entry/modal_dialog.h"
@@ -26,7 +26,7 @@ QColor baseOf(const QWidget* widget) {
 
 } // namespace
 
-class TestDialogConventions : public QObject {
+class TestFormConventions : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -126,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDialogConventions)
-#include "guitest_dialog_conventions.moc"
+QTEST_MAIN(TestFormConventions)
+#include "guitest_form_conventions.moc"

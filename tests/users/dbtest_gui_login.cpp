@@ -5,7 +5,7 @@
 #include "common/user_interaction.h"
 #include "tests/users/gui_fixture.h"
 #include "tests/users/user_fixture.h"
-#include "users/form_support.h"
+#include "common/form_conventions.h"
 #include "users/login_dialog.h"
 
 #include <QLineEdit>
