@@ -127,17 +127,17 @@ private Q_SLOTS:
         QTest::newRow("new") << "aUj"
                              << "Ins" << false;
         QTest::newRow("delete") << "aTorol"
-                                << "Ctrl+Del" << false;
+                                << "Ctrl+Del" << true;
         QTest::newRow("detailed search") << "aKeresReszletes"
                                          << "Ctrl+F, Ctrl+T" << false;
         QTest::newRow("filter") << "aSzur"
                                 << "Ctrl+S" << true;
         QTest::newRow("take back") << "aVissza"
-                                   << "Shift+F4" << false;
+                                   << "Shift+F4" << true;
         QTest::newRow("recipient book") << "aNyomAtvevo"
                                         << "Ctrl+Shift+P" << false;
         QTest::newRow("mark") << "aNyomniJelol"
-                              << "F3" << false;
+                              << "F3" << true;
         QTest::newRow("barcode") << "aVKod"
                                  << "Ctrl+F9" << false;
         QTest::newRow("all") << "aOsszes"
