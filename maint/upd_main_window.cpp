@@ -41,7 +41,8 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(const AppPaths& paths, QWidget* parent)
 }
 
 Tfrm_Upd_Main::~Tfrm_Upd_Main() {
-    // The worker may be waiting for a message box that only this thread can show.
+    // The worker may be waiting for a message box that only this thread can show. Once it
+    // has finished, the window's children (the worker among them) can go.
     while (m_worker && !m_worker->wait(QDeadlineTimer(20)))
         QCoreApplication::processEvents();
 }
@@ -86,6 +87,7 @@ void Tfrm_Upd_Main::start(const std::function<void(OperationReport&)>& operation
         return;
     setControlsEnabled(false);
     m_worker = QThread::create([operation, report = m_report.get()] { operation(*report); });
+    m_worker->setParent(this);
     connect(m_worker, &QThread::finished, this, &Tfrm_Upd_Main::workerFinished);
     m_worker->start();
 }

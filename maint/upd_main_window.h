@@ -57,7 +57,7 @@ private:
     std::unique_ptr<Ui::Tfrm_Upd_Main> m_ui;
     AppPaths m_paths;
     std::unique_ptr<WindowReport> m_report;
-    QThread* m_worker = nullptr; // deleted when it has finished
+    QThread* m_worker = nullptr; // a child of the window, deleted when it has finished
 };
 
 } // namespace ravaru

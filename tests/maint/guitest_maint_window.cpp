@@ -156,6 +156,8 @@ private Q_SLOTS:
             << QStringList{"Egy;/nincs;", "", "Kettő;*;"} << 1 << true << "*" << QStringList();
         QTest::newRow("cancelled") << QStringList{"Egy;*;", "Kettő;*;"} << -1 << true << "typed"
                                    << QStringList();
+        QTest::newRow("empty list: OK does nothing")
+            << QStringList{} << 0 << true << "typed" << QStringList();
         QTest::newRow("single missing entry is refused") << QStringList{"Egy;/nincs;"} << 0 << true << "typed"
                                                          << QStringList{"error: Nem létező adatbázis mappa"};
     }
