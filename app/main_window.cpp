@@ -461,8 +461,17 @@ void Tfrm_Main::fitColumns() {
     m_list->setColumnWidth(0, kPictureColumnWidth);
     m_list->setColumnWidth(1, kPictureColumnWidth);
     const int available = m_list->viewport()->width() - 80;
+    int widths[8];
     for (int i = 0; i < 8; ++i)
-        m_list->setColumnWidth(i + 2, qRound(available * kColumnPercent[i] / 100.0));
+        widths[i] = qRound(available * kColumnPercent[i] / 100.0);
+    // The identifier is never cut: what it lacks of its full text is taken from the subject.
+    const int identifier = m_list->fontMetrics().horizontalAdvance(QStringLiteral("00000/00/00/0000")) + 12;
+    if (widths[0] < identifier) {
+        widths[1] = qMax(40, widths[1] - (identifier - widths[0]));
+        widths[0] = identifier;
+    }
+    for (int i = 0; i < 8; ++i)
+        m_list->setColumnWidth(i + 2, widths[i]);
 }
 
 void Tfrm_Main::refresh(const QString& quickSearch) {
