@@ -39,6 +39,13 @@ void fill() {
 
 const QString kMarks = QStringLiteral("SELECT ev,ravaru,nyomtatni FROM ravaru ORDER BY ev,ravaru;");
 
+// "ev:ravaru" of every marked record, separated by spaces.
+QString markedRecords() {
+    return queryText("SELECT ev,ravaru FROM ravaru WHERE nyomtatni='I' ORDER BY ev,ravaru;")
+        .replace('|', ':')
+        .replace(';', ' ');
+}
+
 } // namespace
 
 class TestRecordCommands : public QObject {
@@ -198,10 +205,7 @@ private Q_SLOTS:
                 click(d, "btnOK");
             });
         m->trigger(command.toLatin1().constData());
-        QCOMPARE(queryText("SELECT ev,ravaru FROM ravaru WHERE nyomtatni='I' ORDER BY ev,ravaru;")
-                     .replace('|', ':')
-                     .replace(';', ' '),
-                 marked);
+        QCOMPARE(markedRecords(), marked);
     }
 
     void markingByChosenValue_data() {
@@ -233,10 +237,7 @@ private Q_SLOTS:
             click(d, "btnOK");
         });
         m->trigger(command.toLatin1().constData());
-        QCOMPARE(queryText("SELECT ev,ravaru FROM ravaru WHERE nyomtatni='I' ORDER BY ev,ravaru;")
-                     .replace('|', ':')
-                     .replace(';', ' '),
-                 marked);
+        QCOMPARE(markedRecords(), marked);
     }
 
     void markingByPeriod() {
@@ -247,8 +248,7 @@ private Q_SLOTS:
             click(d, "btnOK");
         });
         m->trigger("aSzurIdoszak");
-        QCOMPARE(queryText("SELECT ev,ravaru FROM ravaru WHERE nyomtatni='I' ORDER BY ev,ravaru;"),
-                 QStringLiteral("2024|2;2024|3;2024|4;2024|5"));
+        QCOMPARE(markedRecords(), QStringLiteral("2024:2 2024:3 2024:4 2024:5"));
     }
 
     void emptyListChangesNothing() {
