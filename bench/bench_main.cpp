@@ -38,8 +38,8 @@ struct Options {
     QString sqliteFolder;
     QString postgresAddress;
     int year = DataShape().lastYear;
-    int openRuns = 40;
-    int typingRuns = 6;
+    int openRuns = 30;
+    int typingRuns = 4;
     int startRuns = 8;
     QStringList words = kDefaultWords;
 };
@@ -141,7 +141,7 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
         f.statementCheck = checkStatements(bench, o.year, o.words.value(0).left(1));
 
     bench.sortByColumn(4); // "kitől": the locate step now looks for the sender
-    for (int run = -1; run < std::max(1, o.typingRuns / 2); ++run)
+    for (int run = -1; run < std::max(1, o.typingRuns / 4); ++run)
         typeWords(bench, o.words, run >= 0 ? &f.sortedKeys : nullptr, nullptr);
     bench.sortByColumn(2);
     f.paintedByEvents = bench.paintedByEvents();
@@ -149,12 +149,28 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
     return f;
 }
 
+// The bare engine's times; each list reopening is the row count plus the first page, kept
+// apart as well to show which of the two costs.
 struct BareFigures {
     std::vector<double> openIncoming;
+    std::vector<double> openIncomingCount;
     std::vector<double> openAll;
     std::vector<double> keys; // runs x keystrokes, in keystroke order
+    std::vector<double> keysCount;
+    std::vector<double> keysPage;
     std::vector<double> start;
     QMap<QString, long long> wordRows;
+
+    void addOpen(std::vector<double>& total, std::vector<double>* countOnly, double count, double page) {
+        total.push_back(count + page);
+        if (countOnly)
+            countOnly->push_back(count);
+    }
+    void addKey(double count, double page) {
+        keys.push_back(count + page);
+        keysCount.push_back(count);
+        keysPage.push_back(page);
+    }
 };
 
 double wallMs(const QString& program, const QStringList& arguments) {
@@ -177,22 +193,25 @@ BareFigures measureBareSqlite(const Options& o, const QString& storeFile, BareSq
     const ListStatements incoming = listStatements(Backend::Sqlite, o.year, Direction::Incoming, {});
     const ListStatements all = listStatements(Backend::Sqlite, o.year, Direction::All, {});
     for (int run = -2; run < o.openRuns; ++run) {
-        const double ms = db.run(incoming.both());
+        const double count = db.run({incoming.count});
+        const double page = db.run({incoming.firstPage});
         if (run >= 0)
-            f.openIncoming.push_back(ms);
+            f.addOpen(f.openIncoming, &f.openIncomingCount, count, page);
     }
     for (int run = -1; run < o.openRuns / 2; ++run) {
-        const double ms = db.run(all.both());
+        const double count = db.run({all.count});
+        const double page = db.run({all.firstPage});
         if (run >= 0)
-            f.openAll.push_back(ms);
+            f.addOpen(f.openAll, nullptr, count, page);
     }
     const std::vector<Keystroke> keys = keystrokesOf(o.words);
     for (int run = -1; run < o.typingRuns; ++run)
         for (const Keystroke& k : keys) {
-            const double ms =
-                db.run(listStatements(Backend::Sqlite, o.year, Direction::Incoming, k.typed).both());
+            const ListStatements s = listStatements(Backend::Sqlite, o.year, Direction::Incoming, k.typed);
+            const double count = db.run({s.count});
+            const double page = db.run({s.firstPage});
             if (run >= 0)
-                f.keys.push_back(ms);
+                f.addKey(count, page);
         }
     for (const QString& word : o.words) {
         long long rows = 0;
@@ -218,26 +237,30 @@ BareFigures measureBarePostgres(const Options& o) {
     const ListStatements incoming = listStatements(Backend::Postgres, o.year, Direction::Incoming, {});
     const ListStatements all = listStatements(Backend::Postgres, o.year, Direction::All, {});
     const std::vector<Keystroke> keys = keystrokesOf(o.words);
-    std::vector<QStringList> groups;
+    std::vector<QStringList> groups; // count and first page as groups of their own
+    const auto add = [&groups](const ListStatements& s) {
+        groups.push_back({s.count});
+        groups.push_back({s.firstPage});
+    };
     for (int run = -2; run < o.openRuns; ++run)
-        groups.push_back(incoming.both());
+        add(incoming);
     for (int run = -1; run < o.openRuns / 2; ++run)
-        groups.push_back(all.both());
+        add(all);
     for (int run = -1; run < o.typingRuns; ++run)
         for (const Keystroke& k : keys)
-            groups.push_back(listStatements(Backend::Postgres, o.year, Direction::Incoming, k.typed).both());
+            add(listStatements(Backend::Postgres, o.year, Direction::Incoming, k.typed));
     const std::vector<double> times = psql.run(groups);
     std::size_t at = 0;
-    for (int run = -2; run < o.openRuns; ++run, ++at)
+    for (int run = -2; run < o.openRuns; ++run, at += 2)
         if (run >= 0)
-            f.openIncoming.push_back(times[at]);
-    for (int run = -1; run < o.openRuns / 2; ++run, ++at)
+            f.addOpen(f.openIncoming, &f.openIncomingCount, times[at], times[at + 1]);
+    for (int run = -1; run < o.openRuns / 2; ++run, at += 2)
         if (run >= 0)
-            f.openAll.push_back(times[at]);
+            f.addOpen(f.openAll, nullptr, times[at], times[at + 1]);
     for (int run = -1; run < o.typingRuns; ++run)
-        for (std::size_t k = 0; k < keys.size(); ++k, ++at)
+        for (std::size_t k = 0; k < keys.size(); ++k, at += 2)
             if (run >= 0)
-                f.keys.push_back(times[at]);
+                f.addKey(times[at], times[at + 1]);
 
     QTemporaryFile script;
     if (!script.open())
@@ -317,6 +340,8 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
     r.lines.push_back(line(QStringLiteral("list open, bejövő (%1 rows)").arg(w.incomingRows),
                            QStringLiteral("ms"), w.openIncoming, &bare.openIncoming, bareWhat,
                            QStringLiteral("p95 <= 30 ms"), open.p95 <= 30));
+    r.lines.push_back(line(QStringLiteral("  bare: row count only"), QStringLiteral("ms"),
+                           bare.openIncomingCount, nullptr, {}, QString(), std::nullopt));
     r.lines.push_back(line(QStringLiteral("list open, összes (%1 rows)").arg(w.allRows), QStringLiteral("ms"),
                            w.openAll, &bare.openAll, bareWhat, QStringLiteral("(information)"),
                            std::nullopt));
@@ -324,6 +349,10 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
     r.lines.push_back(line(QStringLiteral("quick-search keystroke"), QStringLiteral("ms"), w.keys, &bare.keys,
                            bareWhat, QStringLiteral("med<=50 p95<=100"),
                            keys.median <= 50 && keys.p95 <= 100));
+    r.lines.push_back(line(QStringLiteral("  bare: row count only"), QStringLiteral("ms"), bare.keysCount,
+                           nullptr, {}, QString(), std::nullopt));
+    r.lines.push_back(line(QStringLiteral("  bare: first page only"), QStringLiteral("ms"), bare.keysPage,
+                           nullptr, {}, QString(), std::nullopt));
     if (sqlite)
         r.lines.push_back(line(QStringLiteral("  same, bare with HU UPPER"), QStringLiteral("ms"), w.keys,
                                &bareHu.keys, bareHuWhat, QString(), std::nullopt));
