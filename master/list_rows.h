@@ -1,0 +1,54 @@
+#pragma once
+
+#include "common/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace ravaru {
+
+// The rows of a list window as read: field names (lower case) and the values of every row.
+struct ListRows {
+    QStringList fields;
+    QVector<QVariantList> rows;
+
+    int size() const { return static_cast<int>(rows.size()); }
+    // The value of a field of a row; a null variant for an unknown field or row.
+    QVariant value(int row, const QString& field) const;
+};
+
+// Runs a query of the registry's SQL dialect and reads all its rows. Throws DbError with the
+// engine's text.
+ListRows readRows(const QString& localSql, const QString& connection = kRavaruConnection);
+
+// The SQL text of a list: every field of the table, the condition (none when empty) and the
+// order by `orderField`, with the key after it so that equal values keep one order on every
+// backend.
+QString listSql(const QString& table, const QString& condition, const QString& orderField,
+                const QString& keyField);
+
+// The condition of a search by text: rows in which any of the fields contains the text
+// anywhere, ignoring letter case. "%" and "_" in the text act as wildcards; a quote is kept as
+// typed.
+QString containsCondition(const QStringList& fields, const QString& text);
+
+// Row whose key field equals the key; -1 when none does.
+int rowOfKey(const ListRows& rows, const QString& keyField, int key);
+
+// Where a search moves in the field the list is sorted by: for a text field the first row whose
+// value begins with the text, ignoring letter case; for a number field the row holding that
+// number. Nothing when no row fits or the text is no number for a number field.
+std::optional<int> searchRow(const ListRows& rows, const QString& field, bool numberField,
+                             const QString& text);
+
+// True for the characters that, typed in a list's grid, start a search: after turning to lower
+// case, a digit, a letter a–z or one of á é í ó ö ő ú ü ű.
+bool startsSearch(QChar c);
+
+// Pixel widths of the columns of a grid W pixels wide: trunc((W − 40) × share) each.
+QVector<int> columnWidths(int gridWidth, const QVector<double>& shares);
+
+} // namespace ravaru
