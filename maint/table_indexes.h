@@ -13,8 +13,8 @@ namespace ravaru {
 // are created afresh (plain indexes in the store's collation, `idx_desc` descending). The key:
 //  - PostgreSQL drops the key constraints and adds the key again;
 //  - SQLite cannot add a key to an existing table: a table whose key is already the schema's
-//    has it rebuilt in place (REINDEX); any other table is copied into a new table declared
-//    the same way plus the key, which then takes the old one's place.
+//    has it rebuilt in place (REINDEX); any other table steps aside for a table declared
+//    the same way plus the key, which takes over its name and its rows.
 void rebuildTableIndexes(const schema::Table& table);
 
 // The indexes of a table that are not keys, dropped for the time of a change to every row
@@ -36,7 +36,8 @@ private:
 
 // Gives back the space of the old row versions that the changes to every row left behind
 // (PostgreSQL keeps one per UPDATE until the table is vacuumed); nothing to do on SQLite,
-// which changes rows in place. Must run outside a transaction.
+// which changes rows in place. Must run outside a transaction. A failure is of no
+// consequence and is not reported.
 void compactTable(const QString& table);
 
 } // namespace ravaru

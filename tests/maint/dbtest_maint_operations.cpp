@@ -46,7 +46,7 @@ QStringList upgradedLayout(const QString& table, const QStringList& missing) {
 const QStringList kUpgradeAndRebuildDone{QStringLiteral("message: Verzióváltás kész"),
                                          QStringLiteral("message: Indexek újraépítése kész.")};
 
-// The test-case trigger that makes every UPDATE of `table` fail.
+// A trigger that makes every UPDATE of `table` fail: an engine error in the middle of the upgrade.
 void refuseUpdates(const QString& table) {
     const Sql sql;
     if (sql.backend() == Backend::Sqlite) {
