@@ -409,29 +409,42 @@ private Q_SLOTS:
         QTest::addColumn<MasterTable>("table");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("dialog"); // name|title|label
         const QString tricky = QStringLiteral("O'Brien 100% ŐűÁé");
-        QTest::newRow("status") << MasterTable::Statusz << tricky << tricky;
-        QTest::newRow("type") << MasterTable::Tipus << tricky << tricky;
-        QTest::newRow("job number") << MasterTable::Munkaszam << tricky << tricky;
-        QTest::newRow("project") << MasterTable::Projekt << tricky << tricky;
-        QTest::newRow("status, cut to 25") << MasterTable::Statusz << QString(30, u'ű') << QString(25, u'ű');
+        const QString status = QStringLiteral("frm_TorzsStatusz_Szerkeszt|Státusz szerkesztés|Státusz neve");
+        const QString job = QStringLiteral("frm_TorzsMunkaszam_Szerkeszt|Munkaszám szerkesztés|munkaszám");
+        QTest::newRow("status") << MasterTable::Statusz << tricky << tricky << status;
+        QTest::newRow("type") << MasterTable::Tipus << tricky << tricky
+                              << QStringLiteral("frm_TorzsTipus_Szerkeszt|Típus szerkesztés|típus");
+        QTest::newRow("job number") << MasterTable::Munkaszam << tricky << tricky << job;
+        QTest::newRow("project") << MasterTable::Projekt << tricky << tricky
+                                 << QStringLiteral("frm_TorzsProject_Szerkeszt|Projekt szerkesztés|projekt");
+        QTest::newRow("status, cut to 25")
+            << MasterTable::Statusz << QString(30, u'ű') << QString(25, u'ű') << status;
         QTest::newRow("job number, cut to 50")
-            << MasterTable::Munkaszam << QString(60, u'x') << QString(50, u'x');
+            << MasterTable::Munkaszam << QString(60, u'x') << QString(50, u'x') << job;
     }
     void newRowStoresTheTypedText() {
         QFETCH(MasterTable, table);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        QFETCH(QString, dialog);
         QVERIFY(open(table));
         const int rowsBefore = list().rows();
         QString startText = QStringLiteral("not shown");
+        QString shownDialog;
         onNextDialog([&](QWidget* dialog) {
             QLineEdit* name = editOf(dialog, tableName(table) + "_nev");
             startText = name->text();
+            const auto labels = dialog->findChildren<QLabel*>();
+            shownDialog = dialog->objectName() + "|" + dialog->windowTitle() + "|" +
+                          (labels.size() == 1 ? labels.first()->text()
+                                              : QStringLiteral("%1 labels").arg(labels.size()));
             typeInto(dialog, qPrintable(name->objectName()), typed);
             click(dialog, "btnOK");
         });
         QTest::keyClick(list().grid(), Qt::Key_Insert);
+        QCOMPARE(shownDialog, dialog);
         QCOMPARE(startText, QString());
         QCOMPARE(ui().log(), QStringList());
         const int key = keyOf(tableName(table), stored);
@@ -474,13 +487,17 @@ private Q_SLOTS:
         list().selectText(1, QStringLiteral("Titkárság"));
         QStringList shown;
         onNextDialog([&shown](QWidget* dialog) {
-            shown = QStringList{editOf(dialog, "csoport")->text(), editOf(dialog, "csoport_nev")->text()};
+            shown = QStringList{dialog->objectName() + "|" + dialog->windowTitle()};
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                shown.append(label->text());
+            shown += QStringList{editOf(dialog, "csoport")->text(), editOf(dialog, "csoport_nev")->text()};
             typeInto(dialog, "edt_csoport", QStringLiteral("7"));
             typeInto(dialog, "edt_csoport_nev", QStringLiteral("Iroda'vezetés"));
             click(dialog, "btnOK");
         });
         QTest::keyClick(list().grid(), Qt::Key_F2);
-        QCOMPARE(shown, (QStringList{"5", "Titkárság"}));
+        QCOMPARE(shown, (QStringList{"frm_TorzsCsoport_Szerkeszt|Csoport szerkesztés", "csoport",
+                                     "csoport neve", "5", "Titkárság"}));
         QCOMPARE(tableRows(MasterTable::Csoport),
                  QStringLiteral("0|Alap csoport;7|Iroda'vezetés;12|Pénzügy"));
         QCOMPARE(list().current(0), QStringLiteral("7"));

@@ -1,6 +1,4 @@
-// The rules under the list windows: their SQL text, the search, the column widths and the
-// descriptions of the members.
-#include "master/list_description.h"
+// The rules under the list windows: their SQL text, the search and the column widths.
 #include "master/list_rows.h"
 
 #include <QtTest>
@@ -81,85 +79,6 @@ private Q_SLOTS:
         QCOMPARE(columnWidths(300, {1.0}), (QVector<int>{260}));
         QCOMPARE(columnWidths(1040, {0.30, 0.07, 0.18, 0.25, 0.20}), (QVector<int>{300, 70, 180, 250, 200}));
         QCOMPARE(columnWidths(20, {1.0}), (QVector<int>{0}));
-    }
-
-    void membersDiffer_data() {
-        QTest::addColumn<int>("table");
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QStringList>("titles");
-        QTest::addColumn<int>("click");
-        QTest::addColumn<QString>("deleteText");
-        QTest::addColumn<QString>("dialog");
-        QTest::addColumn<QStringList>("labels");
-        QTest::newRow("statuses") << int(MasterTable::Statusz) << "frm_TorzsStatusz"
-                                  << "Statuszok"
-                                  << "Státuszok"
-                                  << "statusz" << QStringList{"Státusz kód", "Státusz"}
-                                  << int(HeaderClick::Resort) << "Sor törlése"
-                                  << "frm_TorzsStatusz_Szerkeszt|Státusz szerkesztés"
-                                  << QStringList{"Státusz neve"};
-        QTest::newRow("groups") << int(MasterTable::Csoport) << "frm_TorzsCsoport"
-                                << "Csoportok"
-                                << "Csoportok"
-                                << "csoport" << QStringList{"csoport", "csoport neve"}
-                                << int(HeaderClick::Resort) << "Sor törlése"
-                                << "frm_TorzsCsoport_Szerkeszt|Csoport szerkesztés"
-                                << QStringList{"csoport", "csoport neve"};
-        QTest::newRow("types") << int(MasterTable::Tipus) << "frm_TorzsTipus"
-                               << "Típusok"
-                               << "Típusok"
-                               << "tipus_nev" << QStringList{"típus"} << int(HeaderClick::FocusSearch)
-                               << "Töröl"
-                               << "frm_TorzsTipus_Szerkeszt|Típus szerkesztés" << QStringList{"típus"};
-        QTest::newRow("job numbers") << int(MasterTable::Munkaszam) << "frm_TorzsMunkaszam"
-                                     << "Munkaszámok"
-                                     << "Munkaszámok"
-                                     << "munkaszam_nev" << QStringList{"munkaszám"}
-                                     << int(HeaderClick::FocusSearch) << "Töröl"
-                                     << "frm_TorzsMunkaszam_Szerkeszt|Munkaszám szerkesztés"
-                                     << QStringList{"munkaszám"};
-        QTest::newRow("projects") << int(MasterTable::Projekt) << "frm_TorzsProject"
-                                  << "Projektek"
-                                  << "Projektek"
-                                  << "projekt_nev" << QStringList{"projekt"} << int(HeaderClick::Nothing)
-                                  << "Töröl"
-                                  << "frm_TorzsProject_Szerkeszt|Projekt szerkesztés"
-                                  << QStringList{"projekt"};
-    }
-    void membersDiffer() {
-        QFETCH(int, table);
-        QFETCH(QString, form);
-        QFETCH(QString, title);
-        QFETCH(QString, caption);
-        QFETCH(QString, order);
-        QFETCH(QStringList, titles);
-        QFETCH(int, click);
-        QFETCH(QString, deleteText);
-        QFETCH(QString, dialog);
-        QFETCH(QStringList, labels);
-        const ListDescription& d = masterDescription(static_cast<MasterTable>(table));
-        QCOMPARE(d.formName, form);
-        QCOMPARE(d.title, title);
-        QCOMPARE(d.caption, caption);
-        QCOMPARE(d.initialOrder, order);
-        QStringList shownTitles;
-        for (const ListColumn& column : d.columns)
-            shownTitles.append(column.title);
-        QCOMPARE(shownTitles, titles);
-        QCOMPARE(int(d.headerClick), click);
-        QCOMPARE(d.deleteText, deleteText);
-        QCOMPARE(d.deleteHint, QStringLiteral("Sor törlése"));
-        QCOMPARE(d.dialogName + "|" + d.dialogTitle, dialog);
-        QStringList shownLabels;
-        for (const EditField& field : d.dialogFields)
-            shownLabels.append(field.label);
-        QCOMPARE(shownLabels, labels);
-        QCOMPARE(d.keyAssigned, static_cast<MasterTable>(table) != MasterTable::Csoport);
-        QCOMPARE(d.rowsKind, ListRowsKind::Table);
-        QVERIFY(d.searchFields.isEmpty());
     }
 };
 
