@@ -1,5 +1,7 @@
 #include "bench/bare_sqlite.h"
 
+#include "bench/window_bench.h"
+
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QVariant>
@@ -65,6 +67,7 @@ BareSqlite::~BareSqlite() {
 }
 
 double BareSqlite::run(const QStringList& statements, long long* firstValue) {
+    const double cpu = processCpuMs();
     QElapsedTimer clock;
     clock.start();
     bool first = true;
@@ -87,6 +90,7 @@ double BareSqlite::run(const QStringList& statements, long long* firstValue) {
             throw std::runtime_error(sqlite3_errmsg(m_db));
         first = false;
     }
+    m_lastCpuMs = processCpuMs() - cpu;
     return double(clock.nsecsElapsed()) / 1e6;
 }
 

@@ -26,9 +26,12 @@ public:
     // column as text; returns the elapsed milliseconds. `firstValue` gets the first column of
     // the first statement's first row.
     double run(const QStringList& statements, long long* firstValue = nullptr);
+    // Processor time of the last run.
+    double lastCpuMs() const { return m_lastCpuMs; }
 
 private:
     sqlite3* m_db = nullptr;
+    double m_lastCpuMs = 0;
 };
 
 // Records the SQL text of every statement that the program's SQLite connection starts.

@@ -65,6 +65,8 @@ std::vector<Keystroke> keystrokesOf(const QStringList& words) {
 
 struct WindowFigures {
     std::vector<double> openIncoming;
+    std::vector<double> openIncomingCpu;
+    std::vector<double> keysCpu;
     std::vector<double> openAll;
     std::vector<double> keys; // runs x keystrokes, in keystroke order
     std::vector<double> sortedKeys;
@@ -79,13 +81,15 @@ struct WindowFigures {
 };
 
 void typeWords(WindowBench& bench, const QStringList& words, std::vector<double>* times,
-               QMap<QString, int>* rows) {
+               QMap<QString, int>* rows, std::vector<double>* cpuTimes = nullptr) {
     for (const QString& word : words) {
         bench.clearSearch();
         for (const QChar letter : word) {
             const double ms = bench.type(QString(letter));
             if (times)
                 times->push_back(ms);
+            if (times && cpuTimes)
+                cpuTimes->push_back(bench.lastCpuMs());
         }
         if (rows)
             (*rows)[word] = bench.rows();
@@ -117,8 +121,10 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
     f.incomingRows = bench.rows();
     for (int run = -2; run < o.openRuns; ++run) {
         const double ms = bench.openList();
-        if (run >= 0)
+        if (run >= 0) {
             f.openIncoming.push_back(ms);
+            f.openIncomingCpu.push_back(bench.lastCpuMs());
+        }
     }
     bench.showDirection(Direction::All);
     f.allRows = bench.rows();
@@ -130,7 +136,7 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
     bench.showDirection(Direction::Incoming);
 
     for (int run = -1; run < o.typingRuns; ++run)
-        typeWords(bench, o.words, run >= 0 ? &f.keys : nullptr, run == 0 ? &f.wordRows : nullptr);
+        typeWords(bench, o.words, run >= 0 ? &f.keys : nullptr, run == 0 ? &f.wordRows : nullptr, &f.keysCpu);
     for (const QString& word : o.words) {
         bench.clearSearch();
         bench.type(word.toUpper()); // pasted in capitals: one change of the text
@@ -153,6 +159,8 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
 // apart as well to show which of the two costs.
 struct BareFigures {
     std::vector<double> openIncoming;
+    std::vector<double> openIncomingCpu;
+    std::vector<double> keysCpu;
     std::vector<double> openIncomingCount;
     std::vector<double> openAll;
     std::vector<double> keys; // runs x keystrokes, in keystroke order
@@ -194,9 +202,12 @@ BareFigures measureBareSqlite(const Options& o, const QString& storeFile, BareSq
     const ListStatements all = listStatements(Backend::Sqlite, o.year, Direction::All, {});
     for (int run = -2; run < o.openRuns; ++run) {
         const double count = db.run({incoming.count});
+        const double countCpu = db.lastCpuMs();
         const double page = db.run({incoming.firstPage});
-        if (run >= 0)
+        if (run >= 0) {
             f.addOpen(f.openIncoming, &f.openIncomingCount, count, page);
+            f.openIncomingCpu.push_back(countCpu + db.lastCpuMs());
+        }
     }
     for (int run = -1; run < o.openRuns / 2; ++run) {
         const double count = db.run({all.count});
@@ -209,9 +220,12 @@ BareFigures measureBareSqlite(const Options& o, const QString& storeFile, BareSq
         for (const Keystroke& k : keys) {
             const ListStatements s = listStatements(Backend::Sqlite, o.year, Direction::Incoming, k.typed);
             const double count = db.run({s.count});
+            const double countCpu = db.lastCpuMs();
             const double page = db.run({s.firstPage});
-            if (run >= 0)
+            if (run >= 0) {
                 f.addKey(count, page);
+                f.keysCpu.push_back(countCpu + db.lastCpuMs());
+            }
         }
     for (const QString& word : o.words) {
         long long rows = 0;
@@ -353,6 +367,12 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
                            nullptr, {}, QString(), std::nullopt));
     r.lines.push_back(line(QStringLiteral("  bare: first page only"), QStringLiteral("ms"), bare.keysPage,
                            nullptr, {}, QString(), std::nullopt));
+    if (sqlite) {
+        r.lines.push_back(line(QStringLiteral("  processor time only"), QStringLiteral("ms"), w.keysCpu,
+                               &bare.keysCpu, bareWhat, QString(), std::nullopt));
+        r.lines.push_back(line(QStringLiteral("  same, HU UPPER, processor"), QStringLiteral("ms"), w.keysCpu,
+                               &bareHu.keysCpu, bareHuWhat, QString(), std::nullopt));
+    }
     if (sqlite)
         r.lines.push_back(line(QStringLiteral("  same, bare with HU UPPER"), QStringLiteral("ms"), w.keys,
                                &bareHu.keys, bareHuWhat, QString(), std::nullopt));
@@ -367,6 +387,8 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
                                                    "and first page run"),
                            QStringLiteral("p95 <= 1500 ms"), startSummary.p95 <= 1500));
     r.lines.push_back(line(QStringLiteral("  of it inside main()"), QStringLiteral("ms"), start.insideMs,
+                           nullptr, {}, QString(), std::nullopt));
+    r.lines.push_back(line(QStringLiteral("  processor time of the start"), QStringLiteral("ms"), start.cpuMs,
                            nullptr, {}, QString(), std::nullopt));
     r.lines.push_back(line(QStringLiteral("peak memory, list open"), QStringLiteral("MB"),
                            {start.workloadPeakMb}, nullptr, {}, QStringLiteral("<= 200 MB"),
@@ -484,6 +506,9 @@ int main(int argc, char* argv[]) {
         std::printf("\nRavaru benchmark, year %d, %s\n", o.year, qPrintable(engineVersions(o)));
         std::printf("Typed texts, letter by letter: %s\n\n", qPrintable(o.words.join(QStringLiteral(", "))));
         std::printf("%s\n\n%s\n", qPrintable(formatTable(lines)), qPrintable(notes.join(QLatin1Char('\n'))));
+        std::printf("\nProcessor time: what this process itself spent on the step (SQLite runs inside it), "
+                    "so a busy\n"
+                    "machine does not inflate it; the other figures are wall-clock times.\n");
         std::printf("\nHungarian letters in any case: %s\n",
                     caseOk ? "every search found the expected rows" : "SOME SEARCHES FOUND WRONG ROWS");
         return caseOk ? 0 : 1;

@@ -19,6 +19,13 @@ namespace ravaru::bench {
 
 namespace {
 
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 double peakMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -124,6 +131,7 @@ StartupFigures measureStartup(const QString& program, int runs) {
             arguments.append(QString::fromLatin1(kWorkloadArgument));
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
+        const double cpuBefore = childrenCpuMs();
         QElapsedTimer clock;
         clock.start();
         child.start(program, arguments);
@@ -151,6 +159,8 @@ StartupFigures measureStartup(const QString& program, int runs) {
                 break;
         }
         child.waitForFinished(-1);
+        if (run > 0 && !last && total >= 0)
+            figures.cpuMs.push_back(childrenCpuMs() - cpuBefore);
         if (total < 0 && figures.failure.isEmpty())
             figures.failure = QStringLiteral("the child ended without painting the list: ") +
                               QString::fromUtf8(child.readAllStandardError()).trimmed().left(500);

@@ -23,6 +23,7 @@ int runStartupChild(int argc, char* argv[], const QStringList& typedWords);
 struct StartupFigures {
     std::vector<double> totalMs;  // process start to first paint, as the parent saw it
     std::vector<double> insideMs; // main() entry to first paint, as the child saw it
+    std::vector<double> cpuMs;    // processor time of the child's whole run (not the last run)
     double firstPaintPeakMb = 0;  // child's peak resident memory at the first paint
     double workloadPeakMb = 0;    // after paging through the list and typing
     QString failure;              // empty when every start worked

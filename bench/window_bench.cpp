@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <ctime>
 #include <stdexcept>
 
 namespace ravaru::bench {
@@ -37,6 +38,12 @@ const char* actionOf(Direction direction) {
 }
 
 } // namespace
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 bool PaintCounter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint)
@@ -88,18 +95,22 @@ void WindowBench::showDirection(Direction direction) {
 }
 
 double WindowBench::openList() {
+    const double cpu = processCpuMs();
     QElapsedTimer clock;
     clock.start();
     m_window->refresh();
     settle();
+    m_lastCpuMs = processCpuMs() - cpu;
     return elapsedMs(clock);
 }
 
 double WindowBench::type(const QString& letter) {
+    const double cpu = processCpuMs();
     QElapsedTimer clock;
     clock.start();
     m_search->insert(letter);
     settle();
+    m_lastCpuMs = processCpuMs() - cpu;
     return elapsedMs(clock);
 }
 

@@ -14,6 +14,9 @@ class Tfrm_Main;
 
 namespace ravaru::bench {
 
+// Processor time of this process so far, in milliseconds.
+double processCpuMs();
+
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
 public:
@@ -53,6 +56,10 @@ public:
     // Sorts by the list column, as a click on its title does (not timed).
     void sortByColumn(int column);
 
+    // Processor time of this process in the last timed step (wall time includes waiting for
+    // a busy machine and, on PostgreSQL, for the server).
+    double lastCpuMs() const { return m_lastCpuMs; }
+
     // How many timed steps painted while processing events, and how many needed a repaint.
     int paintedByEvents() const { return m_paintedByEvents; }
     int paintedByRepaint() const { return m_paintedByRepaint; }
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<Tfrm_Main> m_window;
     QLineEdit* m_search = nullptr;
     PaintCounter m_paints;
+    double m_lastCpuMs = 0;
     int m_paintedByEvents = 0;
     int m_paintedByRepaint = 0;
 };
