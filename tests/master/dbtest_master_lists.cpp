@@ -398,6 +398,13 @@ private Q_SLOTS:
         QTest::keyClick(list().grid(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(list().search()->hasFocus());
         QCOMPARE(list().search()->selectedText(), QStringLiteral("lev"));
+        // Ctrl+Delete in the search box deletes the row, not the word after the cursor.
+        list().search()->setFocus();
+        list().search()->setCursorPosition(0);
+        ui().pushAnswer(false);
+        QTest::keyClick(list().search(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(ui().takeLog(), QStringList{kDeleteQuestion});
+        QCOMPARE(list().search()->text(), QStringLiteral("lev"));
         // Ctrl+F also where the context menu has no "Kereső".
         QVERIFY(open(MasterTable::Projekt));
         list().grid()->setFocus();
