@@ -5,7 +5,6 @@
 #include "common/sort_column.h"
 #include "master/client_list.h"
 #include "master/master_entry_points.h"
-#include "tests/fixtures/modal_dialogs.h"
 #include "tests/master/master_fixture.h"
 
 #include <QMenu>
@@ -241,18 +240,22 @@ private Q_SLOTS:
         QString dialogTitle;
         QString cityAfterLeaving;
         bool nameFirst = false;
-        onNextDialog([&](QWidget* dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+        answerDialog([&](QWidget* dialog) {
             dialogTitle = dialog->objectName() + "|" + dialog->windowTitle();
-            nameFirst = editOf(dialog, "ugyfel_nev")->hasFocus();
-            editOf(dialog, "ugyfel_nev")->insert(name);
-            QTest::keyClick(editOf(dialog, "ugyfel_nev"), Qt::Key_Return);
+            // Each step waits for the focus, which follows the window's activation.
+            QLineEdit* nameBox = editOf(dialog, "ugyfel_nev");
+            QTRY_VERIFY(nameBox->hasFocus());
+            nameFirst = true;
+            nameBox->insert(name);
+            QTest::keyClick(nameBox, Qt::Key_Return);
+            QTRY_VERIFY(editOf(dialog, "ui")->hasFocus());
             editOf(dialog, "ui")->insert(QStringLiteral("Dr. Ágh Ödön"));
             QTest::keyClick(editOf(dialog, "ui"), Qt::Key_Return);
-            QVERIFY(editOf(dialog, "irsz")->hasFocus());
+            QTRY_VERIFY(editOf(dialog, "irsz")->hasFocus());
             editOf(dialog, "varos")->setText(typedCity);
             QTest::keyClicks(editOf(dialog, "irsz"), postcode);
             QTest::keyClick(editOf(dialog, "irsz"), Qt::Key_Return);
+            QTRY_VERIFY(editOf(dialog, "varos")->hasFocus());
             cityAfterLeaving = editOf(dialog, "varos")->text();
             click(dialog, "btnOK");
         });
@@ -270,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(open());
         list().selectText(0, QStringLiteral("Alfa Zrt."));
         QStringList shown;
-        onNextDialog([&shown](QWidget* dialog) {
+        answerDialog([&shown](QWidget* dialog) {
             for (const char* field : {"ugyfel_nev", "ui", "irsz", "varos", "cim"})
                 shown.append(editOf(dialog, field)->text());
             typeInto(dialog, "edt_cim", QStringLiteral("Rába part 1."));
@@ -317,7 +320,7 @@ private Q_SLOTS:
     void chooseClientOpensOnTheKey() {
         const int key = clientKey(QStringLiteral("O'Brien & Co"));
         QString current;
-        onNextDialog([&current](QWidget* window) {
+        answerDialog([&current](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             current = ListReader(window).current(0);
             QTest::keyClick(ListReader(window).search(), Qt::Key_Return);
@@ -327,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(chosen);
         QCOMPARE(*chosen, (MasterChoice{key, QStringLiteral("O'Brien & Co")}));
 
-        onNextDialog([](QWidget* window) { QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape); });
+        answerDialog([](QWidget* window) { QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape); });
         QVERIFY(!chooseClient(key));
     }
 
@@ -348,7 +351,7 @@ private Q_SLOTS:
         QFETCH(QString, current);
         QString shownCurrent;
         QString firstRow;
-        onNextDialog([&](QWidget* window) {
+        answerDialog([&](QWidget* window) {
             const ListReader shown(window);
             shownCurrent = shown.current(0);
             firstRow = shown.cell(0, 0);
@@ -361,7 +364,7 @@ private Q_SLOTS:
 
     void showClientListBrowses() {
         bool acceptShown = true;
-        onNextDialog([&acceptShown](QWidget* window) {
+        answerDialog([&acceptShown](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             acceptShown = ListReader(window).action("aElfogad")->isVisible();
             QTest::keyClick(ListReader(window).grid(), Qt::Key_Return); // no accepting here

@@ -10,7 +10,6 @@
 #include "master/master_entry_points.h"
 #include "master/master_list_window.h"
 #include "master/master_rows_table.h"
-#include "tests/fixtures/modal_dialogs.h"
 #include "tests/master/master_fixture.h"
 
 #include <QHeaderView>
@@ -209,7 +208,7 @@ private Q_SLOTS:
         const int key = keyOf("statusz", QStringLiteral("Feldolgozás alatt"));
         QString current;
         bool acceptShown = false;
-        onNextDialog([&](QWidget* window) {
+        answerDialog([&](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             const ListReader shown(window);
             current = shown.current(1);
@@ -248,7 +247,7 @@ private Q_SLOTS:
     }
     void closingChoosesNothing() {
         QFETCH(bool, escape);
-        onNextDialog([escape](QWidget* window) {
+        answerDialog([escape](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             if (escape)
                 QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape);
@@ -260,14 +259,14 @@ private Q_SLOTS:
 
     void chooseStatusGivesTheNumber() {
         const int key = keyOf("statusz", QStringLiteral("Kész"));
-        onNextDialog([](QWidget* window) { ListReader(window).action("aElfogad")->trigger(); });
+        answerDialog([](QWidget* window) { ListReader(window).action("aElfogad")->trigger(); });
         QCOMPARE(chooseStatus(key), key);
     }
 
     void emptyTableChoosesZero() {
         Sql().execute(QStringLiteral("DELETE FROM projekt;"));
         QString counter;
-        onNextDialog([&counter](QWidget* window) {
+        answerDialog([&counter](QWidget* window) {
             counter = ListReader(window).counter();
             ListReader(window).action("aElfogad")->trigger();
         });
@@ -290,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(m_window->isVisible());
         QString dialogName;
         QString shownName;
-        onNextDialog([&](QWidget* dialog) {
+        answerDialog([&](QWidget* dialog) {
             dialogName = dialog->objectName() + "|" + dialog->windowTitle();
             shownName = editOf(dialog, "statusz_nev")->text();
             click(dialog, "btnMegsem");
@@ -440,7 +439,7 @@ private Q_SLOTS:
         const int rowsBefore = list().rows();
         QString startText = QStringLiteral("not shown");
         QString shownDialog;
-        onNextDialog([&](QWidget* dialog) {
+        answerDialog([&](QWidget* dialog) {
             QLineEdit* name = editOf(dialog, tableName(table) + "_nev");
             startText = name->text();
             const auto labels = dialog->findChildren<QLabel*>();
@@ -463,7 +462,7 @@ private Q_SLOTS:
 
     void emptyNameIsStoredAsNull() {
         QVERIFY(open(MasterTable::Tipus));
-        onNextDialog([](QWidget* dialog) { click(dialog, "btnOK"); });
+        answerDialog([](QWidget* dialog) { click(dialog, "btnOK"); });
         list().action("aUj")->trigger();
         QCOMPARE(queryText(QStringLiteral("SELECT tipus_nev FROM tipus WHERE tipus_nev IS NULL;")),
                  QStringLiteral("NULL"));
@@ -474,13 +473,13 @@ private Q_SLOTS:
     void cancelledDialogStoresNothing() {
         QVERIFY(open(MasterTable::Statusz));
         const QString before = tableRows(MasterTable::Statusz);
-        onNextDialog([](QWidget* dialog) {
+        answerDialog([](QWidget* dialog) {
             typeInto(dialog, "edt_statusz_nev", QStringLiteral("Új"));
             QTest::keyClick(editOf(dialog, "statusz_nev"), Qt::Key_Escape);
         });
         list().action("aUj")->trigger();
         list().selectText(1, QStringLiteral("Kész"));
-        onNextDialog([](QWidget* dialog) {
+        answerDialog([](QWidget* dialog) {
             typeInto(dialog, "edt_statusz_nev", QStringLiteral("Más"));
             click(dialog, "btnMegsem");
         });
@@ -493,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(open(MasterTable::Csoport));
         list().selectText(1, QStringLiteral("Titkárság"));
         QStringList shown;
-        onNextDialog([&shown](QWidget* dialog) {
+        answerDialog([&shown](QWidget* dialog) {
             shown = QStringList{dialog->objectName() + "|" + dialog->windowTitle()};
             for (const QLabel* label : dialog->findChildren<QLabel*>())
                 shown.append(label->text());
@@ -516,14 +515,14 @@ private Q_SLOTS:
         beall().betumeret = 12;
         bool focusMoved = false;
         int fontSize = 0;
-        onNextDialog([&](QWidget* dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+        answerDialog([&](QWidget* dialog) {
             fontSize = dialog->font().pointSize();
             QLineEdit* number = editOf(dialog, "csoport");
-            QVERIFY(number->hasFocus());
+            QTRY_VERIFY(number->hasFocus()); // once the dialog is the active window
             QTest::keyClicks(number, "4x2"); // only digits go in
             QTest::keyClick(number, Qt::Key_Return);
-            focusMoved = editOf(dialog, "csoport_nev")->hasFocus();
+            QTRY_VERIFY(editOf(dialog, "csoport_nev")->hasFocus());
+            focusMoved = true;
             QTest::keyClicks(editOf(dialog, "csoport_nev"), "Jog");
             QTest::keyClick(editOf(dialog, "csoport_nev"), Qt::Key_Return, Qt::ControlModifier);
         });
@@ -563,7 +562,7 @@ private Q_SLOTS:
         list().selectText(1, QStringLiteral("Titkárság"));
         bool stayedOpen = false;
         QString keptName;
-        onNextDialog([&](QWidget* dialog) {
+        answerDialog([&](QWidget* dialog) {
             typeInto(dialog, "edt_csoport", number);
             typeInto(dialog, "edt_csoport_nev", QStringLiteral("Ügyelet"));
             click(dialog, "btnOK");
@@ -621,7 +620,7 @@ private Q_SLOTS:
         list().action("aTorol")->trigger();
         QCOMPARE(ui().takeLog(), (QStringList{kDeleteQuestion, "error: A lista üres, nincs törölhető sor."}));
         // "Szerkeszt" on an empty table starts a new row.
-        onNextDialog([](QWidget* dialog) {
+        answerDialog([](QWidget* dialog) {
             typeInto(dialog, "edt_tipus_nev", QStringLiteral("Határozat"));
             click(dialog, "btnOK");
         });
@@ -659,7 +658,7 @@ private Q_SLOTS:
 
     void showMasterListRunsModally() {
         QString shownForm;
-        onNextDialog([&shownForm](QWidget* window) {
+        answerDialog([&shownForm](QWidget* window) {
             shownForm = window->objectName();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape);

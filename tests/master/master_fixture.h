@@ -7,14 +7,17 @@
 #include "common/user_interaction.h"
 #include "data/store.h"
 #include "tests/fixtures/app_environment.h"
+#include "tests/fixtures/modal_dialogs.h"
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/test_store.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QtTest>
 #include <memory>
@@ -37,6 +40,17 @@ private:
 
 template <typename T> T* child(const QObject* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Answers the next modal window with `act` (see onNextDialog); a window that `act` left open,
+// for example after a failed check, is closed then, so that a broken test never hangs.
+template <typename Act> void answerDialog(Act act) {
+    onNextDialog([act](QWidget* window) {
+        const QPointer<QWidget> guard(window);
+        act(window);
+        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible())
+            dialog->reject();
+    });
 }
 
 // Shows the window and waits until it is the active one, so that keys reach its focused control.
