@@ -1,0 +1,35 @@
+#pragma once
+
+#include "bench/bench_options.h"
+#include "common/db_location.h"
+
+#include <QMap>
+#include <QString>
+#include <vector>
+
+namespace ravaru::bench {
+
+// What the real main window costs on the store that the active program folder names: list
+// opens, quick-search keystrokes (wall-clock and processor time), rows found, and whether
+// the program ran the statements that the bare engine is given.
+struct WindowFigures {
+    std::vector<double> openIncoming;
+    std::vector<double> openIncomingCpu;
+    std::vector<double> keysCpu;
+    std::vector<double> openAll;
+    std::vector<double> keys; // runs x keystrokes, in keystroke order
+    std::vector<double> sortedKeys;
+    QMap<QString, int> wordRows;
+    QMap<QString, int> upperRows;
+    int incomingRows = 0;
+    int allRows = 0;
+    QString statementCheck;
+    int paintedByEvents = 0;
+    int paintedByRepaint = 0;
+    double processPeakMb = 0;
+};
+
+// Starts the main window and drives it; throws std::runtime_error when it cannot start.
+WindowFigures measureWindow(const Options& o, Backend backend);
+
+} // namespace ravaru::bench
