@@ -1,0 +1,122 @@
+#include "entry/record_suggestions.h"
+
+#include "common/app_error.h"
+#include "common/sql.h"
+#include "entry/record_suggestion_rules.h"
+
+#include <QSqlError>
+
+namespace ravaru {
+
+namespace {
+
+// A seek that runs into so many values without finding the next match gives up, so that no
+// keystroke can hold the window for long; a longer typed text finds the rest.
+constexpr int kSeekLimit = 4000;
+
+QString notDeleted(bool deletedToo) {
+    return deletedToo ? QString() : QStringLiteral(" AND torolve='N'");
+}
+
+QSqlQuery prepared(const Sql& sql, const QString& localSql) {
+    QSqlQuery query(sql.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql.translate(localSql)))
+        throw DbError(engineText(query.lastError()));
+    return query;
+}
+
+} // namespace
+
+TextOrder storeTextOrder(const QString& connection) {
+    return Sql(connection)
+                       .scalarInteger(QStringLiteral("SELECT CASE WHEN 'a' < 'B' THEN 1 ELSE 0 END;"), 0) == 1
+               ? TextOrder::Collation
+               : TextOrder::CodePoints;
+}
+
+QString distinctValuesSql(const QString& column, bool deletedToo) {
+    return deletedToo
+               ? QStringLiteral("SELECT DISTINCT %1 FROM ravaru ORDER BY 1;").arg(column)
+               : QStringLiteral("SELECT DISTINCT %1 FROM ravaru WHERE torolve='N' ORDER BY 1;").arg(column);
+}
+
+IndexedSuggestions::IndexedSuggestions(const QString& column, bool deletedToo, TextOrder order,
+                                       const QString& connection)
+    : m_order(order) {
+    const Sql sql(connection);
+    // MIN over a range of an indexed column is a single seek on both backends.
+    const QString seekSql =
+        QStringLiteral("SELECT MIN(%1) FROM ravaru WHERE %1 %2 ?") + notDeleted(deletedToo);
+    m_atOrAfter = prepared(sql, seekSql.arg(column, QStringLiteral(">=")));
+    m_after = prepared(sql, seekSql.arg(column, QStringLiteral(">")));
+}
+
+std::optional<QString> IndexedSuggestions::seek(const QString& bound, bool inclusive) {
+    QSqlQuery& query = inclusive ? m_atOrAfter : m_after;
+    ++m_seeks;
+    // A null text would be bound as NULL, which no value follows.
+    query.bindValue(0, bound.isNull() ? QStringLiteral("") : bound);
+    if (!query.exec())
+        throw DbError(engineText(query.lastError()));
+    std::optional<QString> value;
+    if (query.next() && !query.value(0).isNull())
+        value = query.value(0).toString();
+    query.finish();
+    return value;
+}
+
+QStringList IndexedSuggestions::from(const QString& text, int count) {
+    QStringList values;
+    std::optional<QString> value = seek(text, true);
+    while (value && values.size() < count) {
+        values.append(*value);
+        value = seek(*value, false);
+    }
+    return values;
+}
+
+QStringList IndexedSuggestions::startingWith(const QString& typed, int count) {
+    if (typed.isEmpty())
+        return from(QString(), count);
+    const IndexSeek seekIndex = [this](const QString& bound, bool inclusive) {
+        return seek(bound, inclusive);
+    };
+    return m_order == TextOrder::CodePoints ? matchesByCodePoints(typed, count, seekIndex, kSeekLimit)
+                                            : matchesByCollation(typed, count, seekIndex, kSeekLimit);
+}
+
+void LoadedSuggestions::setValues(const QStringList& valuesInListOrder) {
+    m_values.clear();
+    for (const QString& value : valuesInListOrder)
+        if (!value.isEmpty())
+            m_values.append(value);
+    m_loaded = true;
+}
+
+QStringList LoadedSuggestions::startingWith(const QString& typed, int count) {
+    QStringList matches;
+    for (const QString& value : m_values) {
+        if (matches.size() >= count)
+            break;
+        if (beginsWithIgnoringCase(value, typed))
+            matches.append(value);
+    }
+    return matches;
+}
+
+QStringList LoadedSuggestions::from(const QString& text, int count) {
+    // A short list in the store's own order: from the first value the text begins, else whole.
+    qsizetype start = 0;
+    if (!text.isEmpty()) {
+        for (qsizetype i = 0; i < m_values.size(); ++i) {
+            if (beginsWithIgnoringCase(m_values.at(i), text)) {
+                start = i;
+                break;
+            }
+        }
+    }
+    return m_values.mid(start, count);
+}
+
+} // namespace ravaru
