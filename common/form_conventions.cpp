@@ -61,7 +61,7 @@ void FormConventions::applyFontSize() {
 }
 
 void FormConventions::restorePosition() {
-    if (appPaths().settingsFile.isEmpty())
+    if (appPaths().settingsFile.isEmpty() || m_placement == Placement::None)
         return;
     const IniFile ini(appPaths().settingsFile);
     if (m_placement == Placement::Position) {
@@ -76,7 +76,7 @@ void FormConventions::restorePosition() {
 }
 
 void FormConventions::savePosition() {
-    if (appPaths().settingsFile.isEmpty())
+    if (appPaths().settingsFile.isEmpty() || m_placement == Placement::None)
         return;
     // A closing dialog cannot pass an exception on through Qt's event handling, so a settings
     // file that cannot be written is reported here.

@@ -24,7 +24,8 @@ class FormConventions : public QObject {
     Q_OBJECT
 
 public:
-    enum class Placement { Position, PositionAndSize };
+    // None: a form its caller places, whose position is neither read nor written.
+    enum class Placement { Position, PositionAndSize, None };
 
     explicit FormConventions(QWidget* form, Placement placement = Placement::Position);
 
