@@ -161,17 +161,16 @@ void Tfrm_Szerkeszt::prepareSuggestions() {
         box->setSource(
             std::make_shared<IndexedSuggestions>(box->objectName(), deletedToo, order, m_connection));
 
-    QList<SuggestionLoader::Column> whole;
+    QStringList whole;
     for (SuggestionBox* box : {m_ui->projekt_nev, m_ui->munkaszam_nev, m_ui->csoport_nev}) {
-        const QString sql = distinctValuesSql(box->objectName(), false);
         // Prepared here, so that a missing column is reported before the form is shown.
         QSqlQuery check(Sql(m_connection).database());
-        if (!check.prepare(Sql(m_connection).translate(sql)))
+        if (!check.prepare(Sql(m_connection).translate(distinctValuesSql(box->objectName(), false))))
             throw DbError(engineText(check.lastError()));
         auto source = std::make_shared<LoadedSuggestions>();
         box->setSource(source);
         m_loadedLists.insert(box->objectName(), source);
-        whole.append({box->objectName(), sql});
+        whole.append(box->objectName());
     }
     auto* loader = new SuggestionLoader(this);
     connect(loader, &SuggestionLoader::loaded, this,

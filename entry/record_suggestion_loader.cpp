@@ -1,14 +1,18 @@
 #include "entry/record_suggestion_loader.h"
 
 #include "common/sql.h"
+#include "entry/record_suggestions.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRunnable>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 
 namespace ravaru {
@@ -16,64 +20,126 @@ namespace ravaru {
 // What the worker shares with the window's thread. `receiver` is read and cleared only there.
 struct SuggestionLoader::Link {
     QPointer<SuggestionLoader> receiver;
+    std::atomic<bool> stopped{false};
 };
 
 namespace {
 
 std::atomic<int> g_workerConnections{0};
 
-// Runs `deliver` in the application's thread, where the receiver lives.
-template <typename Deliver> void inWindowThread(Deliver deliver) {
-    QMetaObject::invokeMethod(qApp, std::move(deliver), Qt::QueuedConnection);
+// The plan of one load, made in the window's thread: statements already translated.
+struct LoadPlan {
+    QString connection;
+    QStringList columns;
+    bool slices = false;
+    int sliceRows = 0;
+    QString lastRowSql;        // slices: the highest row number
+    QString sliceSql;          // slices: the distinct values of every column in a range of rows
+    QStringList wholeListSqls; // otherwise: one list per column, in the store's order
+};
+
+bool byCodePoints(const QString& a, const QString& b) {
+    return a.toStdU32String() < b.toStdU32String();
 }
 
 class LoadRun : public QRunnable {
 public:
-    struct Statement {
-        QString column;
-        QString sql; // already translated for the backend
-    };
-
-    LoadRun(QString connection, QList<Statement> statements,
-            std::function<void(const QString&, const QStringList&)> loaded,
-            std::function<void(const QString&)> failed)
-        : m_connection(std::move(connection)), m_statements(std::move(statements)),
-          m_loaded(std::move(loaded)), m_failed(std::move(failed)) {}
+    LoadRun(LoadPlan plan, std::shared_ptr<SuggestionLoader::Link> link)
+        : m_plan(std::move(plan)), m_link(link) {}
 
     void run() override {
         const QString name = QStringLiteral("RavaruSuggestions%1").arg(++g_workerConnections);
         {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(m_connection, name);
-            if (!db.open()) {
-                m_failed(engineText(db.lastError()));
-            } else {
-                readAll(db);
-                db.close();
-            }
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(m_plan.connection, name);
+            if (!db.open())
+                fail(engineText(db.lastError()));
+            else if (m_plan.slices)
+                readInSlices(db);
+            else
+                readWholeLists(db);
+            db.close();
         }
         QSqlDatabase::removeDatabase(name);
     }
 
 private:
-    void readAll(const QSqlDatabase& db) {
-        for (const Statement& statement : m_statements) {
+    void readWholeLists(const QSqlDatabase& db) {
+        for (int i = 0; i < m_plan.columns.size() && !m_link->stopped; ++i) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            if (!query.exec(statement.sql)) {
-                m_failed(engineText(query.lastError()));
+            if (!query.exec(m_plan.wholeListSqls.at(i))) {
+                fail(engineText(query.lastError()));
                 return;
             }
             QStringList values;
             while (query.next())
-                values.append(query.value(0).toString());
-            m_loaded(statement.column, values);
+                if (!query.value(0).isNull())
+                    values.append(query.value(0).toString());
+            deliver(m_plan.columns.at(i), values);
         }
     }
 
-    QString m_connection;
-    QList<Statement> m_statements;
-    std::function<void(const QString&, const QStringList&)> m_loaded;
-    std::function<void(const QString&)> m_failed;
+    void readInSlices(const QSqlDatabase& db) {
+        QSqlQuery last(db);
+        if (!last.exec(m_plan.lastRowSql) || !last.next()) {
+            fail(engineText(last.lastError()));
+            return;
+        }
+        const qlonglong lastRow = last.value(0).toLongLong();
+        last.finish();
+        QList<QSet<QString>> distinct(m_plan.columns.size());
+        QSqlQuery slice(db);
+        slice.setForwardOnly(true);
+        if (!slice.prepare(m_plan.sliceSql)) {
+            fail(engineText(slice.lastError()));
+            return;
+        }
+        for (qlonglong from = 0; from < lastRow; from += m_plan.sliceRows) {
+            if (m_link->stopped)
+                return;
+            slice.bindValue(0, from);
+            slice.bindValue(1, from + m_plan.sliceRows);
+            if (!slice.exec()) {
+                fail(engineText(slice.lastError()));
+                return;
+            }
+            while (slice.next())
+                for (int c = 0; c < distinct.size(); ++c)
+                    if (!slice.value(c).isNull())
+                        distinct[c].insert(slice.value(c).toString());
+            slice.finish();
+            // A moment between slices, in which a waiting writer takes its turn.
+            QThread::msleep(2);
+        }
+        for (int c = 0; c < distinct.size(); ++c) {
+            QStringList values(distinct.at(c).begin(), distinct.at(c).end());
+            std::sort(values.begin(), values.end(), byCodePoints); // SQLite's own order of texts
+            deliver(m_plan.columns.at(c), values);
+        }
+    }
+
+    void deliver(const QString& column, const QStringList& values) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [link = m_link, column, values] {
+                if (link->receiver)
+                    Q_EMIT link->receiver->loaded(column, values);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void fail(const QString& message) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [link = m_link, message] {
+                if (link->receiver)
+                    Q_EMIT link->receiver->failed(message);
+            },
+            Qt::QueuedConnection);
+    }
+
+    LoadPlan m_plan;
+    std::shared_ptr<SuggestionLoader::Link> m_link;
 };
 
 } // namespace
@@ -84,27 +150,26 @@ SuggestionLoader::SuggestionLoader(QObject* parent) : QObject(parent), m_link(st
 
 SuggestionLoader::~SuggestionLoader() {
     m_link->receiver = nullptr;
+    m_link->stopped = true;
 }
 
-void SuggestionLoader::start(const QList<Column>& columns, const QString& connection) {
+void SuggestionLoader::start(const QStringList& columns, const QString& connection, int sliceRows) {
     const Sql sql(connection);
-    QList<LoadRun::Statement> statements;
-    for (const Column& column : columns)
-        statements.append({column.name, sql.translate(column.localSql)});
-    const std::shared_ptr<Link> link = m_link;
-    auto loaded = [link](const QString& column, const QStringList& values) {
-        inWindowThread([link, column, values] {
-            if (link->receiver)
-                Q_EMIT link->receiver->loaded(column, values);
-        });
-    };
-    auto failed = [link](const QString& message) {
-        inWindowThread([link, message] {
-            if (link->receiver)
-                Q_EMIT link->receiver->failed(message);
-        });
-    };
-    QThreadPool::globalInstance()->start(new LoadRun(connection, statements, loaded, failed));
+    LoadPlan plan;
+    plan.connection = connection;
+    plan.columns = columns;
+    plan.slices = sql.backend() == Backend::Sqlite;
+    plan.sliceRows = qMax(1, sliceRows);
+    if (plan.slices) {
+        plan.lastRowSql = sql.translate(QStringLiteral("SELECT MAX(rowid) FROM ravaru;"));
+        plan.sliceSql = sql.translate(
+            QStringLiteral("SELECT DISTINCT %1 FROM ravaru WHERE rowid > ? AND rowid <= ? AND torolve='N';")
+                .arg(columns.join(QLatin1Char(','))));
+    } else {
+        for (const QString& column : columns)
+            plan.wholeListSqls.append(sql.translate(distinctValuesSql(column, false)));
+    }
+    QThreadPool::globalInstance()->start(new LoadRun(plan, m_link));
 }
 
 } // namespace ravaru

@@ -9,24 +9,30 @@
 
 namespace ravaru {
 
-// Reads the whole value lists of columns without an index (a full pass over table ravaru each)
-// in a worker thread, on a connection of its own to the same store, so that the window stays
-// responsive. Each list is handed over in the window's thread as soon as it is read; a loader
-// destroyed before that simply receives nothing. The statements are translated at start, in
-// the caller's thread.
+// Reads the whole value lists of columns of table ravaru that have no index (a full pass over
+// the table) in a worker thread, on a connection of its own to the same store, so that the
+// window stays responsive. Records marked deleted are left out, as are empty values; each list
+// is in the store's order and is handed over in the window's thread.
+//
+// On SQLite a long read would hold back every writer of the store (this workstation's save as
+// well as the others'), so the table is read in short slices of its rows, one pass for all the
+// columns; on PostgreSQL readers do not hold back writers and each list is one query. Destroying
+// the loader stops the reading after the current slice or list; it then receives nothing.
 class SuggestionLoader : public QObject {
     Q_OBJECT
 
 public:
-    struct Column {
-        QString name;
-        QString localSql;
-    };
-
     explicit SuggestionLoader(QObject* parent = nullptr);
     ~SuggestionLoader() override;
 
-    void start(const QList<Column>& columns, const QString& connection = kRavaruConnection);
+    // Rows of one slice on SQLite: about 30 ms of reading.
+    static constexpr int kSliceRows = 25000;
+
+    void start(const QStringList& columns, const QString& connection = kRavaruConnection,
+               int sliceRows = kSliceRows);
+
+    // What the worker shares with the loader (defined where the worker is).
+    struct Link;
 
 Q_SIGNALS:
     void loaded(const QString& column, const QStringList& values);
@@ -34,7 +40,6 @@ Q_SIGNALS:
     void failed(const QString& message);
 
 private:
-    struct Link;
     std::shared_ptr<Link> m_link;
 };
 

@@ -5,12 +5,14 @@
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
+#include "entry/record_suggestion_loader.h"
 #include "entry/record_suggestion_rules.h"
 #include "entry/record_suggestions.h"
 #include "tests/fixtures/test_store.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace ravaru;
@@ -158,6 +160,31 @@ private Q_SLOTS:
         const QStringList fromSzabo = source.from(QStringLiteral("szabó"), 1);
         QCOMPARE(fromSzabo.size(), 1);
         QVERIFY(beginsWithIgnoringCase(fromSzabo.first(), QStringLiteral("szabó")));
+    }
+
+    // Read whole in the background (on SQLite in slices of a few rows here), the lists come in
+    // the store's order without deleted records and empty values, as the query of one list.
+    void wholeListsReadInTheBackground() {
+        SuggestionLoader loader;
+        QMap<QString, QStringList> lists;
+        connect(&loader, &SuggestionLoader::loaded, this,
+                [&lists](const QString& column, const QStringList& values) { lists.insert(column, values); });
+        loader.start({QStringLiteral("kitol"), QStringLiteral("targy")}, kRavaruConnection, 7);
+        QTRY_COMPARE(lists.size(), 2);
+        QCOMPARE(lists.value(QStringLiteral("kitol")), wholeList(QStringLiteral("kitol"), false));
+        QCOMPARE(lists.value(QStringLiteral("targy")), wholeList(QStringLiteral("targy"), false));
+    }
+
+    void loaderDestroyedBeforeTheListsArrive() {
+        bool received = false;
+        {
+            SuggestionLoader loader;
+            connect(&loader, &SuggestionLoader::loaded, this, [&received] { received = true; });
+            loader.start({QStringLiteral("kitol")}, kRavaruConnection, 1);
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!received);
     }
 
     void missingColumnIsReportedAtOnce() {
