@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <stdexcept>
 
@@ -65,7 +66,8 @@ BareFigures measureBareSqlite(const Options& o, const QString& storeFile, BareSq
         db.run({listStatements(Backend::Sqlite, o.year, Direction::Incoming, word).count}, &rows);
         f.wordRows[word] = rows;
     }
-    if (withStart) {
+    // The sqlite3 program is optional here: without it the start has no bare figure.
+    if (withStart && !QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
         // The engine's own command-line program: start, open the store, run the list's statements.
         QStringList arguments{QStringLiteral("-readonly"), storeFile, QStringLiteral(".output /dev/null")};
         arguments += incoming.both();

@@ -36,7 +36,7 @@ struct BareFigures {
 };
 
 // The list's statements through the sqlite3 library on the store file; with `withStart`
-// also the sqlite3 program's start with them.
+// also the sqlite3 program's start with them (when that program is installed).
 BareFigures measureBareSqlite(const Options& o, const QString& storeFile, BareSqlite::Upper upper,
                               bool withStart);
 // The same statements in psql on the PostgreSQL store, and psql's start with them.

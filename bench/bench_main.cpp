@@ -165,6 +165,9 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
                    .arg(start.firstPaintPeakMb, 0, 'f', 1)
                    .arg(w.paintedByEvents)
                    .arg(w.paintedByRepaint);
+    if (sqlite && bare.start.empty())
+        r.notes << QStringLiteral("  the sqlite3 program is not installed, so the start has no bare figure "
+                                  "(apt-get install sqlite3)");
     if (!w.statementCheck.isEmpty())
         r.notes << QStringLiteral("  WARNING: ") + w.statementCheck;
     else if (sqlite)
