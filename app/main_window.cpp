@@ -43,20 +43,15 @@ namespace ravaru {
 
 namespace {
 
-// Commands that work in this version; the others are shown but disabled.
-const QStringList& workingCommands() {
+// Commands whose forms come with later versions: shown, but disabled until then.
+const QStringList& pendingCommands() {
     static const QStringList names = {
-        QStringLiteral("aEvMegad"),      QStringLiteral("aBezar"),        QStringLiteral("aBejovo"),
-        QStringLiteral("aKimeno"),       QStringLiteral("aEgyeb"),        QStringLiteral("aOsszes"),
-        QStringLiteral("aSzur"),         QStringLiteral("aKeres0"),       QStringLiteral("aKeres1"),
-        QStringLiteral("aSugo"),         QStringLiteral("aFontos"),       QStringLiteral("aHonlap"),
-        QStringLiteral("aLevel"),        QStringLiteral("aUjdonsag"),     QStringLiteral("aNevjegy"),
-        QStringLiteral("aBetuNovel"),    QStringLiteral("aBetuCsokkent"), QStringLiteral("aFelhasznalo"),
-        QStringLiteral("aTorol"),        QStringLiteral("aKiad"),         QStringLiteral("aVissza"),
-        QStringLiteral("aFigyelmeztet"), QStringLiteral("aNyomniJelol"),  QStringLiteral("aNyomniMegszuntet"),
-        QStringLiteral("aSzurFoszam"),   QStringLiteral("aSzurSorszam"),  QStringLiteral("aSzurBejovo"),
-        QStringLiteral("aSzurKimeno"),   QStringLiteral("aSzurProjekt"),  QStringLiteral("aSzurMunkaszam"),
-        QStringLiteral("aSzurUgyfel1"),  QStringLiteral("aSzurUgyfel2"),  QStringLiteral("aSzurIdoszak"),
+        QStringLiteral("aUj"),         QStringLiteral("aSzerkeszt"),     QStringLiteral("aKeresReszletes"),
+        QStringLiteral("aNyomtatkep"), QStringLiteral("aNyomtat"),       QStringLiteral("aExcel"),
+        QStringLiteral("aHtml"),       QStringLiteral("aNyomReszletes"), QStringLiteral("aNyomAtvevo"),
+        QStringLiteral("aKiadott"),    QStringLiteral("aBoritek"),       QStringLiteral("aAjanlott"),
+        QStringLiteral("aVKod"),       QStringLiteral("aSQL"),           QStringLiteral("aAdatbazis"),
+        QStringLiteral("aArchiv"),     QStringLiteral("aBeallit"),
     };
     return names;
 }
@@ -102,7 +97,7 @@ void Tfrm_Main::createActions() {
         a->setToolTip(hint);
         a->setStatusTip(hint);
         a->setProperty("category", c.category);
-        a->setEnabled(workingCommands().contains(name));
+        a->setEnabled(!pendingCommands().contains(name));
         m_actions.insert(name, a);
         addAction(a);
     }
@@ -310,6 +305,7 @@ void Tfrm_Main::connectCommands() {
     on("aBetuNovel", [this] { changeFontSize(+1); });
     on("aBetuCsokkent", [this] { changeFontSize(-1); });
     on("aFelhasznalo", [this] { openUsers(); });
+    connectMasterData();
     auto* records = new RecordCommands(this);
     on("aTorol", [records] { records->remove(); });
     on("aKiad", [records] { records->handOut(); });

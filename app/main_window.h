@@ -84,6 +84,8 @@ private:
     void runFilter();
     void askYear();
     void openUsers();
+    void connectMasterData();
+    void changeStatus();
     bool runLoginStep();
     bool requireAdministrator();
     void selectRow(int row);

@@ -2,9 +2,11 @@
 #include "app/main_window.h"
 #include "common/app_error.h"
 #include "common/beall.h"
+#include "common/sql.h"
 #include "common/user_interaction.h"
 #include "entry/filter_dialog.h"
 #include "entry/number_input.h"
+#include "master/master_entry_points.h"
 
 #include "users/login_dialog.h"
 #include "users/user_list.h"
@@ -45,6 +47,39 @@ void Tfrm_Main::runFilter() {
 
 bool Tfrm_Main::markedOnlyFilter() const {
     return m_filterDialog && m_filterDialog->markedOnly();
+}
+
+void Tfrm_Main::connectMasterData() {
+    const auto list = [this](const char* name, MasterTable table) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, table] { showMasterList(table, this); });
+    };
+    list("aTorzsStatusz", MasterTable::Statusz);
+    list("aCsoport", MasterTable::Csoport);
+    list("aTipus", MasterTable::Tipus);
+    list("aMunkaszam", MasterTable::Munkaszam);
+    list("aProjekt", MasterTable::Projekt);
+    connect(action(QStringLiteral("aUgyfel")), &QAction::triggered, this, [this] { showClientList(this); });
+    connect(action(QStringLiteral("aStatusz")), &QAction::triggered, this, [this] { changeStatus(); });
+}
+
+void Tfrm_Main::changeStatus() {
+    const QSqlRecord record = currentRecord();
+    const int ravaru = record.value(QStringLiteral("ravaru")).toInt();
+    const QVariant current = record.value(QStringLiteral("statusz"));
+    const int chosen = chooseStatus(current.isNull() ? 0 : current.toInt(), this);
+    if (chosen < 0)
+        return;
+    try {
+        Sql().execute(QStringLiteral("UPDATE ravaru SET statusz=%1 WHERE (ravaru=%2) AND (ev=%3);")
+                          .arg(chosen)
+                          .arg(ravaru)
+                          .arg(record.value(QStringLiteral("ev")).toInt()));
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+        return;
+    }
+    refreshAndReposition(ravaru);
 }
 
 void Tfrm_Main::openUsers() {

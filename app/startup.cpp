@@ -8,6 +8,7 @@
 #include "common/sql.h"
 #include "data/beallit_table.h"
 #include "data/store.h"
+#include "master/postcode_directory.h"
 
 #include <QDir>
 
@@ -32,6 +33,9 @@ StartResult startRegistry(AppPaths& paths, TBeall& record, const DatabaseChooser
 
     try {
         openStore(kRavaruConnection, DbLocation::parse(record.adatbazis));
+        // A new store gets the postcode directory that fills in the towns of clients.
+        if (Sql().scalarInteger(QStringLiteral("SELECT COUNT(*) FROM irsz;"), 0) == 0)
+            ensurePostcodes();
         const BeallitRow row = readBeallit(Sql());
         record.vanBelep = row.vanBelep;
         record.elvalaszto = row.elvalaszto;

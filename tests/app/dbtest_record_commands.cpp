@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QTableView>
 
 using namespace ravaru;
 using test::click;
@@ -150,6 +151,24 @@ private Q_SLOTS:
         QCOMPARE(queryText("SELECT dat_figy,figy_szoveg FROM ravaru WHERE ravaru=2 AND ev=2024;"),
                  QStringLiteral("NULL|NULL"));
         ui().takeLog();
+    }
+
+    void statusFromTheStatusList() {
+        m->select(4);
+        onNextDialog([](QWidget* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frm_TorzsStatusz"));
+            auto* grid = d->findChild<QTableView*>("grdLista");
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 1).data().toString() == QStringLiteral("Kész"))
+                    grid->setCurrentIndex(grid->model()->index(r, 1));
+            d->findChild<QAction*>("aElfogad")->trigger();
+        });
+        m->trigger("aStatusz");
+        QVERIFY2(ui().log().isEmpty(), qPrintable(ui().log().join('\n')));
+        QCOMPARE(queryText("SELECT ev,statusz FROM ravaru WHERE ravaru=4 ORDER BY ev;"),
+                 QStringLiteral("2024|3"));
+        QCOMPARE(m->currentSequence(), 4);
+        QCOMPARE(m->window()->currentRecord().value("statusz_nev").toString(), QStringLiteral("Kész"));
     }
 
     void attachKeepsThePathAsChosen() {
