@@ -71,6 +71,8 @@ ListSqlParts splitListSql(const QStringList& lines) {
         }
         if (upper.startsWith(QLatin1String("FROM")))
             inFrom = true;
+        if (line.toUpper().startsWith(QLatin1String("WHERE")))
+            parts.where = line;
         (inFrom ? fromWhere : select).append(line);
     }
     parts.select = select.join(QLatin1Char('\n'));
@@ -78,6 +80,16 @@ ListSqlParts splitListSql(const QStringList& lines) {
     while (parts.fromWhere.trimmed().endsWith(QLatin1Char(';')))
         parts.fromWhere = parts.fromWhere.trimmed().chopped(1);
     return parts;
+}
+
+bool needsJoinedTables(const ListSqlParts& parts) {
+    for (const QString& text : {parts.where, parts.orderBy}) {
+        const QString lower = text.toLower();
+        if (lower.contains(QLatin1String("tipus_nev")) || lower.contains(QLatin1String("statusz_nev")) ||
+            lower.contains(QLatin1String("tipus.")) || lower.contains(QLatin1String("statusz.")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace ravaru

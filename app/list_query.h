@@ -27,8 +27,12 @@ QString sortFieldOfColumn(const QString& columnField);
 struct ListSqlParts {
     QString select;
     QString fromWhere;
+    QString where; // the WHERE line alone
     QString orderBy;
 };
+
+// True when the condition or the order needs the type or status table joined to the list.
+bool needsJoinedTables(const ListSqlParts& parts);
 ListSqlParts splitListSql(const QStringList& lines);
 
 } // namespace ravaru

@@ -366,11 +366,9 @@ void Tfrm_Main::runStartup(const DatabaseChooser& choose) {
         m_startAbandoned = true;
         return;
     }
-    m_started = true;
     if (start.outcome == StartOutcome::Failed) {
         ui().showError(start.error);
-        m_started = false; // no store: the window opens without data
-        setYear(beall().ev);
+        setYear(beall().ev); // no store: the window opens without data
         return;
     }
     setYear(beall().ev);
@@ -378,12 +376,10 @@ void Tfrm_Main::runStartup(const DatabaseChooser& choose) {
         m_startAbandoned = true;
         return;
     }
+    // The list is opened once, with the year set and the user known. The filter dialog is
+    // created when the filter command first needs it.
+    m_started = true;
     refresh();
-    try {
-        m_filterDialog = new Tfrm_Szur(this);
-    } catch (const AppError&) {
-        // the filter command reports it when it is used
-    }
 }
 
 void Tfrm_Main::showEvent(QShowEvent* event) {
@@ -471,6 +467,8 @@ void Tfrm_Main::fitColumns() {
 }
 
 void Tfrm_Main::refresh(const QString& quickSearch) {
+    if (!m_started)
+        return; // no store is open
     setCondition(m_model->sql(), listCondition(beall().ev, m_direction, m_filter, quickSearch));
     try {
         m_model->open();
@@ -482,6 +480,8 @@ void Tfrm_Main::refresh(const QString& quickSearch) {
 }
 
 void Tfrm_Main::refreshAndReposition(int ravaru) {
+    if (!m_started)
+        return;
     try {
         m_model->open();
         const int row = m_model->rowOfSequence(ravaru);

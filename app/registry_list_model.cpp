@@ -74,8 +74,9 @@ void RegistryListModel::open() {
     m_pageOrder.clear();
     try {
         m_parts = splitListSql(m_sql);
-        m_rows = Sql().scalarInteger(
-            QStringLiteral("SELECT COUNT(*)\n") + m_parts.fromWhere + QLatin1Char(';'), 0);
+        m_fieldIndex.clear();
+        m_rows =
+            Sql().scalarInteger(QStringLiteral("SELECT COUNT(*)\n") + countFromWhere() + QLatin1Char(';'), 0);
         m_open = true;
         row(0); // the first page, so that an error shows now and not while painting
     } catch (...) {
@@ -96,37 +97,75 @@ void RegistryListModel::close() {
     endResetModel();
 }
 
-QString RegistryListModel::orderWithTiebreak() const {
-    const QString order = m_parts.orderBy.isEmpty() ? kKeyOrder : m_parts.orderBy;
-    return order.compare(kKeyOrder, Qt::CaseInsensitive) == 0 ? order : order + QLatin1Char(',') + kKeyOrder;
+QString RegistryListModel::countFromWhere() const {
+    return needsJoinedTables(m_parts) ? m_parts.fromWhere : QStringLiteral("FROM ravaru\n") + m_parts.where;
 }
 
-const RegistryListModel::Row* RegistryListModel::row(int index) const {
+QString RegistryListModel::keyOrder() const {
+    // Year and sequence number are never empty. Saying so keeps PostgreSQL on the order of
+    // the indexes that start with the year instead of sorting the year's rows.
+    if (Sql().backend() == Backend::Postgres)
+        return QStringLiteral("ravaru.ev NULLS LAST,ravaru.ravaru NULLS LAST");
+    return kKeyOrder;
+}
+
+bool RegistryListModel::isKeyOrder() const {
+    return m_parts.orderBy.isEmpty() || m_parts.orderBy.compare(kKeyOrder, Qt::CaseInsensitive) == 0;
+}
+
+QString RegistryListModel::orderWithTiebreak() const {
+    const QString order = m_parts.orderBy.isEmpty() ? kKeyOrder : m_parts.orderBy;
+    if (order.compare(kKeyOrder, Qt::CaseInsensitive) == 0)
+        return keyOrder();
+    return order + QLatin1Char(',') + keyOrder();
+}
+
+const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pageOut) const {
     if (!m_open || index < 0 || index >= m_rows)
         return nullptr;
-    const int page = index / kPageSize;
-    auto it = m_pages.find(page);
+    const int pageNumber = index / kPageSize;
+    auto it = m_pages.find(pageNumber);
     if (it == m_pages.end()) {
         QSqlQuery q =
             Sql().query(m_parts.select + QLatin1Char('\n') + m_parts.fromWhere +
                         QStringLiteral("\nORDER BY ") + orderWithTiebreak() +
-                        QStringLiteral(" LIMIT %1 OFFSET %2;").arg(kPageSize).arg(page * kPageSize));
-        QList<Row> rows;
-        rows.reserve(kPageSize);
+                        QStringLiteral(" LIMIT %1 OFFSET %2;").arg(kPageSize).arg(pageNumber * kPageSize));
+        Page page;
+        page.fields = q.record();
+        if (m_fieldIndex.isEmpty())
+            for (int i = 0; i < page.fields.count(); ++i)
+                m_fieldIndex.insert(page.fields.fieldName(i).toLower(), i);
+        page.rows.reserve(kPageSize);
         const QString separator = beall().elvalaszto;
+        const int columns = page.fields.count();
+        QSqlRecord record = page.fields;
         while (q.next()) {
-            Row r{q.record(), {}};
-            r.display = ravaru::displayFields(r.record, kMainListIdentifierWidth, separator);
-            rows.append(std::move(r));
+            Row r;
+            r.values.reserve(columns);
+            for (int i = 0; i < columns; ++i) {
+                r.values.append(q.value(i));
+                record.setValue(i, r.values.last());
+            }
+            r.display = ravaru::displayFields(record, kMainListIdentifierWidth, separator);
+            page.rows.append(std::move(r));
         }
         if (m_pageOrder.size() >= kMaxPages)
             m_pages.remove(m_pageOrder.takeFirst());
-        it = m_pages.insert(page, std::move(rows));
+        it = m_pages.insert(pageNumber, std::move(page));
     }
-    m_pageOrder.removeOne(page);
-    m_pageOrder.append(page);
+    if (m_pageOrder.isEmpty() || m_pageOrder.last() != pageNumber) {
+        m_pageOrder.removeOne(pageNumber);
+        m_pageOrder.append(pageNumber);
+    }
+    if (pageOut)
+        *pageOut = &*it;
     const int offset = index % kPageSize;
-    return offset < it->size() ? &it->at(offset) : nullptr;
+    return offset < it->rows.size() ? &it->rows.at(offset) : nullptr;
+}
+
+QVariant RegistryListModel::value(const Row& row, const QString& field) const {
+    const int i = m_fieldIndex.value(field, -1);
+    return i >= 0 && i < row.values.size() ? row.values.at(i) : QVariant();
 }
 
 int RegistryListModel::rowCount(const QModelIndex& parent) const {
@@ -146,16 +185,15 @@ QVariant RegistryListModel::data(const QModelIndex& index, int role) const {
     }
     if (!r)
         return {};
-    const QSqlRecord& rec = r->record;
     switch (role) {
     case IssuedRole:
-        return rec.value(QStringLiteral("kiadva")).toString() == QLatin1String("I");
+        return value(*r, QStringLiteral("kiadva")).toString() == QLatin1String("I");
     case OutgoingRole:
-        return rec.value(QStringLiteral("irany")).toInt() == 1;
+        return value(*r, QStringLiteral("irany")).toInt() == 1;
     case ReminderRole:
-        return !rec.value(QStringLiteral("dat_figy")).isNull();
+        return !value(*r, QStringLiteral("dat_figy")).isNull();
     case MarkRole:
-        return rec.value(QStringLiteral("nyomtatni")).toString() != QLatin1String("N");
+        return value(*r, QStringLiteral("nyomtatni")).toString() != QLatin1String("N");
     case Qt::DisplayRole:
         break;
     default:
@@ -168,7 +206,7 @@ QVariant RegistryListModel::data(const QModelIndex& index, int role) const {
         return r->display.iktatoaz;
     if (field == QLatin1String("xtargy"))
         return r->display.xtargy;
-    const QVariant v = rec.value(field);
+    const QVariant v = value(*r, field);
     if (field.startsWith(QLatin1String("dat_")))
         return v.isNull() ? QString() : QLocale().toString(v.toDate(), QLocale::ShortFormat);
     return v.toString();
@@ -185,8 +223,14 @@ QVariant RegistryListModel::headerData(int section, Qt::Orientation orientation,
 }
 
 QSqlRecord RegistryListModel::record(int index) const {
-    const Row* r = row(index);
-    return r ? r->record : QSqlRecord();
+    const Page* page = nullptr;
+    const Row* r = row(index, &page);
+    if (!r)
+        return {};
+    QSqlRecord out = page->fields;
+    for (int i = 0; i < r->values.size(); ++i)
+        out.setValue(i, r->values.at(i));
+    return out;
 }
 
 DisplayFields RegistryListModel::displayFields(int index) const {
@@ -219,7 +263,7 @@ int RegistryListModel::rowOfKey(const QString& field, const QVariant& value, con
 int RegistryListModel::rowOfSequence(int ravaru) const {
     if (!m_open || m_rows == 0)
         return -1;
-    const bool keyOrder = orderWithTiebreak().compare(kKeyOrder, Qt::CaseInsensitive) == 0;
+    const bool keyOrder = isKeyOrder();
     const QString field = keyOrder ? QString() : m_parts.orderBy;
     QSqlQuery q =
         prepared(QStringLiteral("SELECT %1ravaru.ev\n").arg(keyOrder ? QString() : field + QLatin1Char(',')) +
@@ -261,7 +305,7 @@ int RegistryListModel::locate(const QString& field, const QString& text) const {
         match = QStringLiteral("UPPER(SUBSTR(%1,1,%2))=?").arg(field).arg(text.size());
         break;
     }
-    const bool keyOrder = orderWithTiebreak().compare(kKeyOrder, Qt::CaseInsensitive) == 0;
+    const bool keyOrder = isKeyOrder();
     QSqlQuery q =
         prepared(QStringLiteral("SELECT %1,ravaru.ev,ravaru.ravaru\n")
                          .arg(keyOrder ? QStringLiteral("ravaru.ravaru") : m_parts.orderBy) +

@@ -55,14 +55,24 @@ public:
 
 private:
     struct Row {
-        QSqlRecord record;
+        QVariantList values; // in the order of the page's field set
         DisplayFields display;
+    };
+    struct Page {
+        QSqlRecord fields; // one field set for every row of the page
+        QList<Row> rows;
     };
     static constexpr int kPageSize = 200;
     static constexpr int kMaxPages = 60;
 
-    const Row* row(int index) const;
+    const Row* row(int index, const Page** page = nullptr) const;
+    QVariant value(const Row& row, const QString& field) const;
     QString orderWithTiebreak() const;
+    QString keyOrder() const;
+    bool isKeyOrder() const; // the list is in year and sequence order
+    // FROM and WHERE of the count: without the joined tables when nothing needs them, as they
+    // join on unique keys and cannot change the number of rows.
+    QString countFromWhere() const;
     int rowOfKey(const QString& field, const QVariant& value, const QVariant& ev,
                  const QVariant& ravaru) const;
 
@@ -70,8 +80,9 @@ private:
     ListSqlParts m_parts;
     bool m_open = false;
     int m_rows = 0;
-    mutable QHash<int, QList<Row>> m_pages;
-    mutable QList<int> m_pageOrder; // least recently used first
+    mutable QHash<int, Page> m_pages;
+    mutable QHash<QString, int> m_fieldIndex; // position of each field in the rows
+    mutable QList<int> m_pageOrder;           // least recently used first
 };
 
 } // namespace ravaru

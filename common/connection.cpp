@@ -1,6 +1,7 @@
 #include "common/connection.h"
 
 #include "common/app_error.h"
+#include "common/case_fold.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -25,26 +26,14 @@ std::map<QString, std::unique_ptr<StoreFileLock>>& fileLocks() {
 }
 
 // UPPER and LOWER that fold every letter, Hungarian accented ones included; SQLite's
-// own versions fold ASCII only. ASCII text takes a fast path.
+// own versions fold ASCII only.
 template <bool Upper> void foldCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int bytes = sqlite3_value_bytes(argv[0]);
-    bool ascii = true;
-    for (int i = 0; i < bytes && ascii; ++i)
-        ascii = static_cast<unsigned char>(text[i]) < 0x80;
-    QByteArray out;
-    if (ascii) {
-        out = QByteArray(text, bytes);
-        for (char& c : out)
-            c = Upper ? (c >= 'a' && c <= 'z' ? char(c - 32) : c) : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
-    } else {
-        const QString s = QString::fromUtf8(text, bytes);
-        out = (Upper ? s.toUpper() : s.toLower()).toUtf8();
-    }
+    const QByteArray out = foldCaseUtf8(text, sqlite3_value_bytes(argv[0]), Upper);
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 

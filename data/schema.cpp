@@ -69,7 +69,10 @@ QVector<Table> buildTables() {
                idx("idx_tarolo", "tarolo"),
                idx("idx_dat_erk", "dat_erk"),
                idx("idx_dat_hatid", "dat_hatid"),
-               idx("idx_intezkedesre", "intezkedesre")},
+               idx("idx_intezkedesre", "intezkedesre"),
+               // The registry list reads one year, often one direction, in sequence order.
+               {QStringLiteral("idx_ev_ravaru"), QStringLiteral("ev,ravaru"), false, false},
+               {QStringLiteral("idx_ev_irany_ravaru"), QStringLiteral("ev,irany,ravaru"), false, false}},
               {}});
 
     t.append({QStringLiteral("statusz"),

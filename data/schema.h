@@ -19,7 +19,7 @@ struct Field {
 
 struct Index {
     QString name;
-    QString field;
+    QString field; // or several, separated by commas
     bool descending = false;
     bool caseInsensitive = true;
 };

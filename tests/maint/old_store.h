@@ -106,7 +106,10 @@ inline QStringList indexLayout(const QString& table) {
                 .arg(table));
         while (indexes.next())
             out.append(indexes.value(0).toString() + QLatin1Char('(') +
-                       inner.match(indexes.value(1).toString()).captured(1) + QLatin1Char(')'));
+                       inner.match(indexes.value(1).toString())
+                           .captured(1)
+                           .replace(QStringLiteral(", "), QStringLiteral(",")) +
+                       QLatin1Char(')'));
     }
     out.sort();
     return out;
