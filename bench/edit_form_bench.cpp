@@ -4,8 +4,11 @@
 // 95th percentile of each.
 //
 //   edit_form_bench --store <data folder or postgresql://address> [--year <n>] [--runs <n>]
+//   edit_form_bench --store <...> --verify <n>
 //
-// The records the benchmark saves are deleted again at the end.
+// The records the benchmark saves are deleted again at the end. --verify compares, for n typed
+// beginnings drawn from the stored values, what each indexed list offers with what its whole
+// list would offer.
 #include "bench/statistics.h"
 #include "common/app_error.h"
 #include "common/app_paths.h"
@@ -15,6 +18,7 @@
 #include "data/store.h"
 #include "entry/record_edit_form.h"
 #include "entry/record_suggestion_box.h"
+#include "entry/record_suggestion_rules.h"
 #include "entry/record_suggestions.h"
 
 #include <QApplication>
@@ -22,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTimer>
 #include <cstdio>
 #include <map>
@@ -164,6 +170,58 @@ int run(const QString& storeText, int year, int runs) {
     return saved.size() == runs ? 0 : 1;
 }
 
+// What the index seeks offer against a filter of the whole list, for typed beginnings of
+// stored values in small letters, in capitals and as stored.
+int verify(const QString& storeText, int samples) {
+    openStore(kRavaruConnection, DbLocation::parse(storeText));
+    const TextOrder order = storeTextOrder();
+    QRandomGenerator random(20240917);
+    int mismatches = 0;
+    for (const auto& [column, deletedToo] : {std::pair{QStringLiteral("targy"), true},
+                                             {QStringLiteral("kitol"), false},
+                                             {QStringLiteral("hova"), false},
+                                             {QStringLiteral("tarolo"), false},
+                                             {QStringLiteral("intezkedesre"), false}}) {
+        QStringList whole;
+        QSqlQuery query = Sql().query(distinctValuesSql(column, deletedToo));
+        while (query.next())
+            if (!query.value(0).isNull())
+                whole.append(query.value(0).toString());
+        IndexedSuggestions source(column, deletedToo, order);
+        int checked = 0;
+        for (int i = 0; i < samples && !whole.isEmpty(); ++i) {
+            const QString value = whole.at(int(random.bounded(int(whole.size()))));
+            QString typed = value.left(1 + int(random.bounded(6)));
+            const int spelling = int(random.bounded(3));
+            typed = spelling == 0 ? typed.toLower() : spelling == 1 ? typed.toUpper() : typed;
+            QStringList expected;
+            for (const QString& candidate : whole) {
+                if (candidate.startsWith(typed, Qt::CaseInsensitive) &&
+                    beginsWithIgnoringCase(candidate, typed))
+                    expected.append(candidate);
+                if (expected.size() == SuggestionBox::kTypedMatches)
+                    break;
+            }
+            const QStringList offered = source.startingWith(typed, SuggestionBox::kTypedMatches);
+            ++checked;
+            if (offered != expected) {
+                ++mismatches;
+                say(QStringLiteral("%1 \"%2\": %3 offered, %4 expected")
+                        .arg(column, typed)
+                        .arg(offered.size())
+                        .arg(expected.size()));
+            }
+        }
+        say(QStringLiteral("%1: %2 distinct values, %3 typed beginnings checked")
+                .arg(column)
+                .arg(whole.size())
+                .arg(checked));
+    }
+    say(QStringLiteral("%1 differences").arg(mismatches));
+    Connection::close(kRavaruConnection);
+    return mismatches == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -179,13 +237,19 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("n"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Repetitions (30)."),
                                   QStringLiteral("n"));
-    parser.addOptions({store, year, runs});
+    const QCommandLineOption check(
+        QStringLiteral("verify"),
+        QStringLiteral("Compare the suggestions for n typed beginnings with the whole lists."),
+        QStringLiteral("n"));
+    parser.addOptions({store, year, runs, check});
     parser.process(app);
     if (!parser.isSet(store))
         parser.showHelp(1);
     // Positions are neither read nor written: no settings file.
     appPaths().settingsFile.clear();
     try {
+        if (parser.isSet(check))
+            return verify(parser.value(store), parser.value(check).toInt());
         return run(parser.value(store), parser.value(year).toInt(),
                    parser.isSet(runs) ? parser.value(runs).toInt() : 30);
     } catch (const AppError& error) {

@@ -152,16 +152,38 @@ QStringList matchesByCodePoints(const QString& typed, int count, const IndexSeek
     return matches;
 }
 
-QStringList matchesByCollation(const QString& typed, int count, const IndexSeek& seek, int seekLimit) {
+QStringList matchesByCollation(const QString& typed, int count, const IndexSeek& seek,
+                               const IndexBatch& batch, const Listed& listed, int seekSteps, int batchSize,
+                               int batchLimit) {
     QStringList matches;
     const QString stretch = stretchLetters(typed);
-    std::optional<QString> value = seek(typed.toLower(), true);
-    for (int seeks = 1; value && matches.size() < count && seeks < seekLimit; ++seeks) {
-        if (beginsWithIgnoringCase(*value, typed))
-            matches.append(*value);
-        else if (!collationLetters(*value).startsWith(stretch))
+    // Takes one value; false when the search is over.
+    const auto take = [&](const QString& value, bool checkListed) {
+        if (beginsWithIgnoringCase(value, typed)) {
+            if (!checkListed || listed(value))
+                matches.append(value);
+            return matches.size() < count;
+        }
+        return collationLetters(value).startsWith(stretch);
+    };
+    QString bound = typed.toLower();
+    bool inclusive = true;
+    for (int step = 0; step < seekSteps; ++step) {
+        const std::optional<QString> value = seek(bound, inclusive);
+        if (!value || !take(*value, false))
+            return matches;
+        bound = *value;
+        inclusive = false;
+    }
+    for (int batches = 0; batches < batchLimit; ++batches) {
+        const QStringList values = batch(bound, inclusive, batchSize);
+        for (const QString& value : values)
+            if (!take(value, true))
+                return matches;
+        if (values.size() < batchSize)
             break;
-        value = seek(*value, false);
+        bound = values.last();
+        inclusive = false;
     }
     return matches;
 }

@@ -38,7 +38,18 @@ QString collationLetters(const QString& text);
 // The letters a value must begin with to be still inside the stretch of the typed text.
 QString stretchLetters(const QString& typed);
 
-// The first `count` matches of `typed` in an index ordered by a language's collation.
-QStringList matchesByCollation(const QString& typed, int count, const IndexSeek& seek, int seekLimit);
+// The next distinct values of the index from `bound` (inclusive) or after it, at most `count`,
+// whether or not their records are deleted.
+using IndexBatch = std::function<QStringList(const QString& bound, bool inclusive, int count)>;
+// Whether a value belongs to the list (a record that is not deleted holds it).
+using Listed = std::function<bool(const QString& value)>;
+
+// The first `count` matches of `typed` in an index ordered by a language's collation. Accents
+// weigh less than letters there, so "pa" and "pá" words stand mixed and the whole stretch may
+// have to be read: value by value with `seek` (which skips repeated values in one step) for the
+// first `seekSteps` values, then in batches of distinct values, `batchLimit` batches at most.
+QStringList matchesByCollation(const QString& typed, int count, const IndexSeek& seek,
+                               const IndexBatch& batch, const Listed& listed, int seekSteps, int batchSize,
+                               int batchLimit);
 
 } // namespace ravaru

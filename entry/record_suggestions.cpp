@@ -10,9 +10,12 @@ namespace ravaru {
 
 namespace {
 
-// A seek that runs into so many values without finding the next match gives up, so that no
+// A search that runs into so many values without finding enough matches gives up, so that no
 // keystroke can hold the window for long; a longer typed text finds the rest.
 constexpr int kSeekLimit = 4000;
+constexpr int kSeekSteps = 64;
+constexpr int kBatchSize = 500;
+constexpr int kBatchLimit = 200;
 
 QString notDeleted(bool deletedToo) {
     return deletedToo ? QString() : QStringLiteral(" AND torolve='N'");
@@ -43,13 +46,22 @@ QString distinctValuesSql(const QString& column, bool deletedToo) {
 
 IndexedSuggestions::IndexedSuggestions(const QString& column, bool deletedToo, TextOrder order,
                                        const QString& connection)
-    : m_order(order) {
+    : m_order(order), m_deletedToo(deletedToo), m_seekSteps(kSeekSteps), m_batchSize(kBatchSize) {
     const Sql sql(connection);
     // MIN over a range of an indexed column is a single seek on both backends.
     const QString seekSql =
         QStringLiteral("SELECT MIN(%1) FROM ravaru WHERE %1 %2 ?") + notDeleted(deletedToo);
     m_atOrAfter = prepared(sql, seekSql.arg(column, QStringLiteral(">=")));
     m_after = prepared(sql, seekSql.arg(column, QStringLiteral(">")));
+    if (order == TextOrder::Collation) {
+        // Read from the index alone; NULLS LAST keeps the index's own order usable.
+        const QString batchSql =
+            QStringLiteral("SELECT DISTINCT %1 FROM ravaru WHERE %1 %2 ? ORDER BY 1 NULLS LAST LIMIT ?");
+        m_batchAtOrAfter = prepared(sql, batchSql.arg(column, QStringLiteral(">=")));
+        m_batchAfter = prepared(sql, batchSql.arg(column, QStringLiteral(">")));
+        m_listed = prepared(sql, QStringLiteral("SELECT MIN(%1) FROM ravaru WHERE %1 = ?").arg(column) +
+                                     notDeleted(deletedToo));
+    }
 }
 
 std::optional<QString> IndexedSuggestions::seek(const QString& bound, bool inclusive) {
@@ -66,6 +78,36 @@ std::optional<QString> IndexedSuggestions::seek(const QString& bound, bool inclu
     return value;
 }
 
+void IndexedSuggestions::setCollationReading(int seekSteps, int batchSize) {
+    m_seekSteps = qMax(0, seekSteps);
+    m_batchSize = qMax(1, batchSize);
+}
+
+QStringList IndexedSuggestions::batch(const QString& bound, bool inclusive, int count) {
+    QSqlQuery& query = inclusive ? m_batchAtOrAfter : m_batchAfter;
+    ++m_seeks;
+    query.bindValue(0, bound);
+    query.bindValue(1, count);
+    if (!query.exec())
+        throw DbError(engineText(query.lastError()));
+    QStringList values;
+    while (query.next())
+        values.append(query.value(0).toString());
+    query.finish();
+    return values;
+}
+
+bool IndexedSuggestions::listed(const QString& value) {
+    if (m_deletedToo)
+        return true;
+    m_listed.bindValue(0, value);
+    if (!m_listed.exec())
+        throw DbError(engineText(m_listed.lastError()));
+    const bool found = m_listed.next() && !m_listed.value(0).isNull();
+    m_listed.finish();
+    return found;
+}
+
 QStringList IndexedSuggestions::from(const QString& text, int count) {
     QStringList values;
     std::optional<QString> value = seek(text, true);
@@ -79,11 +121,14 @@ QStringList IndexedSuggestions::from(const QString& text, int count) {
 QStringList IndexedSuggestions::startingWith(const QString& typed, int count) {
     if (typed.isEmpty())
         return from(QString(), count);
-    const IndexSeek seekIndex = [this](const QString& bound, bool inclusive) {
-        return seek(bound, inclusive);
-    };
-    return m_order == TextOrder::CodePoints ? matchesByCodePoints(typed, count, seekIndex, kSeekLimit)
-                                            : matchesByCollation(typed, count, seekIndex, kSeekLimit);
+    if (m_order == TextOrder::CodePoints)
+        return matchesByCodePoints(
+            typed, count, [this](const QString& bound, bool inclusive) { return seek(bound, inclusive); },
+            kSeekLimit);
+    return matchesByCollation(
+        typed, count, [this](const QString& bound, bool inclusive) { return seek(bound, inclusive); },
+        [this](const QString& bound, bool inclusive, int n) { return batch(bound, inclusive, n); },
+        [this](const QString& value) { return listed(value); }, m_seekSteps, m_batchSize, kBatchLimit);
 }
 
 void LoadedSuggestions::setValues(const QStringList& valuesInListOrder) {

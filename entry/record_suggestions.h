@@ -39,17 +39,30 @@ public:
     QStringList startingWith(const QString& typed, int count) override;
     QStringList from(const QString& text, int count) override;
 
-    // Index seeks made since the source was created.
+    // Index reads made since the source was created.
     int seeks() const { return m_seeks; }
+
+    // In collation order: how many values are read one by one before batches of distinct
+    // values take over, and the size of a batch (tests make them small).
+    void setCollationReading(int seekSteps, int batchSize);
 
 private:
     // The least value not before `bound` (inclusive) or after it.
     std::optional<QString> seek(const QString& bound, bool inclusive);
+    // The next distinct values from `bound`, deleted records included (collation order only).
+    QStringList batch(const QString& bound, bool inclusive, int count);
+    bool listed(const QString& value);
 
     TextOrder m_order;
+    bool m_deletedToo;
     QSqlQuery m_atOrAfter;
     QSqlQuery m_after;
+    QSqlQuery m_batchAtOrAfter;
+    QSqlQuery m_batchAfter;
+    QSqlQuery m_listed;
     int m_seeks = 0;
+    int m_seekSteps;
+    int m_batchSize;
 };
 
 // The values of a column without an index, read whole once (see SuggestionLoader) and kept.

@@ -119,11 +119,15 @@ private Q_SLOTS:
         QVERIFY(whole.contains(QStringLiteral("Törölt Tamás")) == deletedToo ||
                 whole.contains(QStringLiteral("Törölt tárgy")) == deletedToo);
         IndexedSuggestions source(column, deletedToo, storeTextOrder());
+        // In collation order also read in small batches after the first value.
+        IndexedSuggestions batches(column, deletedToo, storeTextOrder());
+        batches.setCollationReading(1, 3);
         QCOMPARE(source.from(QString(), 100000), whole);
         for (const QString& typed : typedTexts()) {
             const QStringList expected = filtered(whole, typed);
             QCOMPARE(source.startingWith(typed, 100000), expected);
             QCOMPARE(source.startingWith(typed, 2), expected.mid(0, 2));
+            QCOMPARE(batches.startingWith(typed, 100000), expected);
         }
     }
 
