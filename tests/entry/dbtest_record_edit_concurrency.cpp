@@ -4,6 +4,7 @@
 #include "tests/entry/record_edit_fixture.h"
 
 #include <QAbstractButton>
+#include <QTimer>
 
 using namespace ravaru;
 using namespace ravaru::test;
@@ -150,6 +151,29 @@ private Q_SLOTS:
         }));
         QCOMPARE(queryText(QStringLiteral("SELECT ravaru,ev,targy FROM ravaru ORDER BY ev,ravaru;")),
                  QStringLiteral("5|2023|Tavalyi;5|2024|módosított"));
+    }
+
+    // Last, as it takes a column away: the store's error is shown and no form opens.
+    void missingColumnIsReportedBeforeTheFormOpens() {
+        Sql().execute(QStringLiteral("ALTER TABLE ravaru DROP COLUMN munkaszam_nev;"));
+        bool formOpened = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&formOpened] {
+            if (QWidget* form = QApplication::activeModalWidget()) {
+                formOpened = true;
+                form->close();
+            }
+        });
+        guard.start(50);
+        int ravaru = 0;
+        int year = 0;
+        QVERIFY(!editRecord(true, ravaru, year));
+        QVERIFY(!formOpened);
+        const QStringList log = ui().takeLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().startsWith(QStringLiteral("error: ")) &&
+                     log.first().contains(QStringLiteral("munkaszam_nev")),
+                 qPrintable(log.first()));
     }
 };
 
