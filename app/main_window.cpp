@@ -46,7 +46,6 @@ namespace {
 // Commands whose forms come with later versions: shown, but disabled until then.
 const QStringList& pendingCommands() {
     static const QStringList names = {
-        QStringLiteral("aUj"),         QStringLiteral("aSzerkeszt"),     QStringLiteral("aKeresReszletes"),
         QStringLiteral("aNyomtatkep"), QStringLiteral("aNyomtat"),       QStringLiteral("aExcel"),
         QStringLiteral("aHtml"),       QStringLiteral("aNyomReszletes"), QStringLiteral("aNyomAtvevo"),
         QStringLiteral("aKiadott"),    QStringLiteral("aBoritek"),       QStringLiteral("aAjanlott"),

@@ -20,6 +20,7 @@ namespace ravaru {
 class DetailPanel;
 class RegistryListDelegate;
 class RegistryListModel;
+struct RecordEditOptions;
 class Tfrm_Szur;
 
 // The main window of the registry program: commands, search bar, direction tabs, the
@@ -85,6 +86,10 @@ private:
     void askYear();
     void openUsers();
     void connectMasterData();
+    RecordEditOptions editOptions();
+    void newRecords();
+    void editCurrent();
+    void searchInDetail();
     void changeStatus();
     bool runLoginStep();
     bool requireAdministrator();

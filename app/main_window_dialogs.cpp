@@ -4,8 +4,11 @@
 #include "common/beall.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
+#include "data/record_rules.h"
+#include "entry/detailed_search.h"
 #include "entry/filter_dialog.h"
 #include "entry/number_input.h"
+#include "entry/record_edit_form.h"
 #include "master/master_entry_points.h"
 
 #include "users/login_dialog.h"
@@ -61,6 +64,10 @@ void Tfrm_Main::connectMasterData() {
     list("aProjekt", MasterTable::Projekt);
     connect(action(QStringLiteral("aUgyfel")), &QAction::triggered, this, [this] { showClientList(this); });
     connect(action(QStringLiteral("aStatusz")), &QAction::triggered, this, [this] { changeStatus(); });
+    connect(action(QStringLiteral("aUj")), &QAction::triggered, this, [this] { newRecords(); });
+    connect(action(QStringLiteral("aSzerkeszt")), &QAction::triggered, this, [this] { editCurrent(); });
+    connect(action(QStringLiteral("aKeresReszletes")), &QAction::triggered, this,
+            [this] { searchInDetail(); });
 }
 
 void Tfrm_Main::changeStatus() {
@@ -80,6 +87,56 @@ void Tfrm_Main::changeStatus() {
         return;
     }
     refreshAndReposition(ravaru);
+}
+
+RecordEditOptions Tfrm_Main::editOptions() {
+    RecordEditOptions options;
+    options.parent = this;
+    options.newRecordDirection = directionOfTab(static_cast<int>(m_direction));
+    const auto master = [this](MasterTable table) {
+        return [this, table](int current) -> std::optional<Choice> {
+            const std::optional<MasterChoice> chosen = chooseMaster(table, current, this);
+            if (!chosen)
+                return std::nullopt;
+            return Choice{chosen->key, chosen->name};
+        };
+    };
+    options.choosers.group = master(MasterTable::Csoport);
+    options.choosers.project = master(MasterTable::Projekt);
+    options.choosers.jobNumber = master(MasterTable::Munkaszam);
+    options.choosers.type = master(MasterTable::Tipus);
+    options.choosers.status = master(MasterTable::Statusz);
+    options.choosers.client = [this](int current) -> std::optional<Choice> {
+        const std::optional<MasterChoice> chosen = chooseClient(current, this);
+        if (!chosen)
+            return std::nullopt;
+        return Choice{chosen->key, chosen->name};
+    };
+    return options;
+}
+
+void Tfrm_Main::newRecords() {
+    // One record after the other, until the form is cancelled.
+    for (;;) {
+        int ravaru = 0;
+        int year = beall().ev;
+        if (!editRecord(true, ravaru, year, editOptions()))
+            return;
+        refreshAndReposition(ravaru);
+    }
+}
+
+void Tfrm_Main::editCurrent() {
+    const QSqlRecord record = currentRecord();
+    int ravaru = record.value(QStringLiteral("ravaru")).toInt();
+    int year = record.value(QStringLiteral("ev")).toInt();
+    if (editRecord(false, ravaru, year, editOptions()))
+        refreshAndReposition(ravaru);
+}
+
+void Tfrm_Main::searchInDetail() {
+    if (const std::optional<int> hit = detailedSearch(frameGeometry(), this))
+        refreshAndReposition(*hit);
 }
 
 void Tfrm_Main::openUsers() {

@@ -125,11 +125,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("new") << "aUj"
-                             << "Ins" << false;
+                             << "Ins" << true;
         QTest::newRow("delete") << "aTorol"
                                 << "Ctrl+Del" << true;
         QTest::newRow("detailed search") << "aKeresReszletes"
-                                         << "Ctrl+F, Ctrl+T" << false;
+                                         << "Ctrl+F, Ctrl+T" << true;
         QTest::newRow("filter") << "aSzur"
                                 << "Ctrl+S" << true;
         QTest::newRow("take back") << "aVissza"

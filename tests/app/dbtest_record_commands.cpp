@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 
@@ -151,6 +152,44 @@ private Q_SLOTS:
         QCOMPARE(queryText("SELECT dat_figy,figy_szoveg FROM ravaru WHERE ravaru=2 AND ev=2024;"),
                  QStringLiteral("NULL|NULL"));
         ui().takeLog();
+    }
+
+    void newRecordsOneAfterAnother() {
+        for (const char* subject : {"Új levél 1", "Új 'levél' 2"})
+            onNextDialog([subject](QWidget* d) {
+                QCOMPARE(d->objectName(), QStringLiteral("frm_Szerkeszt"));
+                d->findChild<QComboBox*>("targy")->lineEdit()->setText(QString::fromUtf8(subject));
+                click(d, "btnOK");
+            });
+        onNextDialog([](QWidget* d) { click(d, "btnMegsem"); });
+        m->trigger("aUj");
+        QCOMPARE(
+            queryText(
+                "SELECT ravaru,targy,irany,statusz FROM ravaru WHERE ev=2024 AND ravaru>6 ORDER BY ravaru;"),
+            QStringLiteral("7|Új levél 1|0|1;8|Új 'levél' 2|0|1"));
+        QCOMPARE(m->currentSequence(), 8);
+    }
+
+    void editAndDetailedSearch() {
+        m->select(2);
+        onNextDialog([](QWidget* d) {
+            QCOMPARE(d->findChild<QComboBox*>("targy")->currentText(), QStringLiteral("Második"));
+            d->findChild<QComboBox*>("targy")->lineEdit()->setText(QStringLiteral("Átírt második"));
+            click(d, "btnOK");
+        });
+        m->trigger("aSzerkeszt");
+        QCOMPARE(queryText("SELECT ev,targy FROM ravaru WHERE ravaru=2;"),
+                 QStringLiteral("2024|Átírt második"));
+        QCOMPARE(m->currentSequence(), 2);
+
+        onNextDialog([](QWidget* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frm_Keres"));
+            typeInto(d, "edtKeresendo", QStringLiteral("ötöd"));
+            click(d, "btnKeres");
+            click(d, "btnMegvan");
+        });
+        m->trigger("aKeresReszletes");
+        QCOMPARE(m->currentSequence(), 5);
     }
 
     void statusFromTheStatusList() {
