@@ -164,17 +164,19 @@ private Q_SLOTS:
                     typeText(QApplication::focusWidget(), typed.value(focused()));
                 if (focused() == QLatin1String("gyujtos"))
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                if (focused() == QLatin1String("statusz_nev")) // the next status by name
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
                 pressEnter();
             }
         });
         QCOMPARE(path, expectedPath);
         QVERIFY(saved);
         QCOMPARE(
-            queryText(
-                QStringLiteral("SELECT az1,az2,targy,csoport_nev,kitol,hova,tarolo,intezkedesre,hivszam,"
-                               "tetelszam,projekt_nev,munkaszam_nev,filenev,gyujtos,irany FROM ravaru;")),
+            queryText(QStringLiteral(
+                "SELECT az1,az2,targy,csoport_nev,kitol,hova,tarolo,intezkedesre,hivszam,"
+                "tetelszam,projekt_nev,munkaszam_nev,filenev,gyujtos,irany,statusz,projekt FROM ravaru;")),
             QStringLiteral("12|1|Árvíztűrő tükörfúrógép|Bérügy|Őry Ödön|Ügyfélszolgálat|Irattár 3|Kiss Éva|"
-                           "AB-12/C|T-7|Új projekt|M-2024|/adat/level.pdf|I|0"));
+                           "AB-12/C|T-7|Új projekt|M-2024|/adat/level.pdf|I|0|2|NULL"));
     }
 
     void tabOrderAndFocusColour() {
