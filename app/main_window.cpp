@@ -490,6 +490,16 @@ void Tfrm_Main::refreshAndReposition(int ravaru) {
     }
 }
 
+void Tfrm_Main::moveToSequence(int ravaru) {
+    try {
+        const int row = m_model->rowOfSequence(ravaru);
+        if (row >= 0)
+            selectRow(row);
+    } catch (const AppError& e) {
+        ui().showError(e.message());
+    }
+}
+
 void Tfrm_Main::selectRow(int row) {
     if (m_model->rowCount() == 0) {
         currentRowChanged();

@@ -47,6 +47,9 @@ public:
     // Reopens the list with its text unchanged and moves to the record `ravaru` (the first
     // row when it is not listed).
     void refreshAndReposition(int ravaru);
+    // Moves to the row of the record `ravaru` without reopening the list; stays when it is
+    // not listed.
+    void moveToSequence(int ravaru);
     // The record of the current row; empty when the list is empty.
     QSqlRecord currentRecord() const;
     int currentRow() const;

@@ -136,7 +136,7 @@ void Tfrm_Main::editCurrent() {
 
 void Tfrm_Main::searchInDetail() {
     if (const std::optional<int> hit = detailedSearch(frameGeometry(), this))
-        refreshAndReposition(*hit);
+        moveToSequence(*hit);
 }
 
 void Tfrm_Main::openUsers() {

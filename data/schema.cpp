@@ -72,7 +72,9 @@ QVector<Table> buildTables() {
                idx("idx_intezkedesre", "intezkedesre"),
                // The registry list reads one year, often one direction, in sequence order.
                {QStringLiteral("idx_ev_ravaru"), QStringLiteral("ev,ravaru"), false, false},
-               {QStringLiteral("idx_ev_irany_ravaru"), QStringLiteral("ev,irany,ravaru"), false, false}},
+               {QStringLiteral("idx_ev_irany_ravaru"), QStringLiteral("ev,irany,ravaru"), false, false},
+               // Next main and sub numbers: the highest of a year, of a main number.
+               {QStringLiteral("idx_ev_az1_az2"), QStringLiteral("ev,az1,az2"), false, false}},
               {}});
 
     t.append({QStringLiteral("statusz"),
