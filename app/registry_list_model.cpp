@@ -23,14 +23,11 @@ schema::FieldType typeOfField(const QString& field) {
 
 QSqlQuery prepared(const QString& localSql, const QVariantList& values) {
     const Sql sql;
-    QSqlQuery q(sql.database());
+    QSqlQuery q = sql.prepare(sql.translate(localSql));
     q.setForwardOnly(true);
-    if (!q.prepare(sql.translate(localSql)))
-        throw DbError(engineText(q.lastError()));
     for (const QVariant& v : values)
         q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(engineText(q.lastError()));
+    Sql::exec(q);
     return q;
 }
 

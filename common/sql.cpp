@@ -16,11 +16,27 @@ QString Sql::translate(const QString& localSql) const {
     return translateSql(localSql, Connection::dialect(m_connection));
 }
 
-QSqlQuery Sql::query(const QString& localSql, bool forwardOnly) const {
+QSqlDatabase Sql::openDatabase() const {
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(m_connection));
-    QSqlQuery q(db);
+    return db;
+}
+
+QSqlQuery Sql::prepare(const QString& statement) const {
+    QSqlQuery q(openDatabase());
+    if (!q.prepare(statement))
+        throw DbError(engineText(q.lastError()));
+    return q;
+}
+
+void Sql::exec(QSqlQuery& query) {
+    if (!query.exec())
+        throw DbError(engineText(query.lastError()));
+}
+
+QSqlQuery Sql::query(const QString& localSql, bool forwardOnly) const {
+    QSqlQuery q(openDatabase());
     q.setForwardOnly(forwardOnly);
     if (!q.exec(translate(localSql)))
         throw DbError(engineText(q.lastError()));

@@ -27,6 +27,14 @@ public:
     // An executed query positioned before its first row.
     QSqlQuery query(const QString& localSql, bool forwardOnly = true) const;
 
+    // The database, or DbError when the connection is not open.
+    QSqlDatabase openDatabase() const;
+    // A statement with "?" placeholders, prepared for binding values (texts typed by the user
+    // travel as values, never as SQL text).
+    QSqlQuery prepare(const QString& statement) const;
+    // Executes a prepared statement.
+    static void exec(QSqlQuery& query);
+
 private:
     QString m_connection;
 };

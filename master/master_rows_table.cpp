@@ -10,24 +10,7 @@
 
 namespace ravaru {
 
-namespace {
-
-QSqlQuery prepared(const QString& connection, const QString& statement) {
-    const QSqlDatabase db = Sql(connection).database();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(connection));
-    QSqlQuery query(db);
-    if (!query.prepare(statement))
-        throw DbError(engineText(query.lastError()));
-    return query;
-}
-
-void run(QSqlQuery& query) {
-    if (!query.exec())
-        throw DbError(engineText(query.lastError()));
-}
-
-} // namespace
+namespace {} // namespace
 
 MasterRowsTable::MasterRowsTable(const ListDescription& description, QString connection)
     : m_table(description.table), m_keyField(description.keyField), m_keyAssigned(description.keyAssigned),
@@ -74,10 +57,10 @@ int MasterRowsTable::insert(const QVariantMap& values) const {
     if (m_keyAssigned)
         statement += QStringLiteral(" RETURNING ") + m_keyField;
     const int key = m_keyAssigned ? 0 : typedKey(values);
-    QSqlQuery query = prepared(m_connection, statement);
+    QSqlQuery query = Sql(m_connection).prepare(statement);
     for (const QString& field : fields)
         query.addBindValue(storedValue(field, values.value(field)));
-    run(query);
+    Sql::exec(query);
     if (!m_keyAssigned)
         return key;
     if (!query.next())
@@ -90,13 +73,13 @@ int MasterRowsTable::update(int key, const QVariantMap& values) const {
     QStringList assignments;
     for (const QString& field : m_fields)
         assignments.append(field + QStringLiteral("=?"));
-    QSqlQuery query =
-        prepared(m_connection, QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                                   .arg(m_table, assignments.join(QLatin1Char(',')), m_keyField));
+    QSqlQuery query = Sql(m_connection)
+                          .prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                       .arg(m_table, assignments.join(QLatin1Char(',')), m_keyField));
     for (const QString& field : m_fields)
         query.addBindValue(storedValue(field, values.value(field)));
     query.addBindValue(key);
-    run(query);
+    Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(
             QStringLiteral("A sor (%1=%2) már nem szerepel az adatbázisban.").arg(m_keyField).arg(key));
@@ -105,9 +88,9 @@ int MasterRowsTable::update(int key, const QVariantMap& values) const {
 
 void MasterRowsTable::remove(int key) const {
     QSqlQuery query =
-        prepared(m_connection, QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_keyField));
+        Sql(m_connection).prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_keyField));
     query.addBindValue(key);
-    run(query);
+    Sql::exec(query);
 }
 
 } // namespace ravaru

@@ -30,34 +30,15 @@ constexpr Postcode kPostcodes[] = {
     {"9700", u"Szombathely"},
 };
 
-QSqlQuery prepared(const QSqlDatabase& db, const QString& statement) {
-    QSqlQuery query(db);
-    if (!query.prepare(statement))
-        throw DbError(engineText(query.lastError()));
-    return query;
-}
-
-void run(QSqlQuery& query) {
-    if (!query.exec())
-        throw DbError(engineText(query.lastError()));
-}
-
-QSqlDatabase openDatabase(const QString& connection) {
-    const QSqlDatabase db = Sql(connection).database();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(connection));
-    return db;
-}
-
-int addMissing(const QSqlDatabase& db, const QString& connection) {
-    int nextId = Sql(connection).scalarInteger(QStringLiteral("SELECT MAX(id) FROM irsz;"), 0) + 1;
-    QSqlQuery present = prepared(db, QStringLiteral("SELECT COUNT(*) FROM irsz WHERE irsz=?"));
-    QSqlQuery insert = prepared(db, QStringLiteral("INSERT INTO irsz (id,irsz,varos) VALUES (?,?,?)"));
+int addMissing(const Sql& sql) {
+    int nextId = sql.scalarInteger(QStringLiteral("SELECT MAX(id) FROM irsz;"), 0) + 1;
+    QSqlQuery present = sql.prepare(QStringLiteral("SELECT COUNT(*) FROM irsz WHERE irsz=?"));
+    QSqlQuery insert = sql.prepare(QStringLiteral("INSERT INTO irsz (id,irsz,varos) VALUES (?,?,?)"));
     int added = 0;
     for (const Postcode& postcode : kPostcodes) {
         const QString code = QString::fromLatin1(postcode.code);
         present.addBindValue(code);
-        run(present);
+        Sql::exec(present);
         const bool known = present.next() && present.value(0).toInt() > 0;
         present.finish();
         if (known)
@@ -65,7 +46,7 @@ int addMissing(const QSqlDatabase& db, const QString& connection) {
         insert.addBindValue(nextId++);
         insert.addBindValue(code);
         insert.addBindValue(QString::fromUtf16(postcode.city));
-        run(insert);
+        Sql::exec(insert);
         ++added;
     }
     return added;
@@ -77,20 +58,21 @@ std::optional<QString> cityForPostcode(const QString& postcode, const QString& c
     if (postcode.isEmpty())
         return std::nullopt;
     QSqlQuery query =
-        prepared(openDatabase(connection), QStringLiteral("SELECT varos FROM irsz WHERE irsz=? ORDER BY id"));
+        Sql(connection).prepare(QStringLiteral("SELECT varos FROM irsz WHERE irsz=? ORDER BY id"));
     query.addBindValue(postcode);
-    run(query);
+    Sql::exec(query);
     if (!query.next() || query.value(0).isNull() || query.value(0).toString().isEmpty())
         return std::nullopt;
     return query.value(0).toString();
 }
 
 int ensurePostcodes(const QString& connection) {
-    QSqlDatabase db = openDatabase(connection);
+    const Sql sql(connection);
+    QSqlDatabase db = sql.openDatabase();
     if (!db.transaction())
         throw DbError(engineText(db.lastError()));
     try {
-        const int added = addMissing(db, connection);
+        const int added = addMissing(sql);
         if (!db.commit())
             throw DbError(engineText(db.lastError()));
         return added;

@@ -21,21 +21,6 @@ QVariant textValue(const QString& text, int width) {
     return text.left(width);
 }
 
-QSqlQuery prepared(const QString& connection, const QString& statement) {
-    const QSqlDatabase db = Sql(connection).database();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(connection));
-    QSqlQuery query(db);
-    if (!query.prepare(statement))
-        throw DbError(engineText(query.lastError()));
-    return query;
-}
-
-void run(QSqlQuery& query) {
-    if (!query.exec())
-        throw DbError(engineText(query.lastError()));
-}
-
 UserRecord readUser(const QSqlQuery& query) {
     return {textOr(query.value(0), {}), textOr(query.value(1), {}), textOr(query.value(2), {}),
             query.value(3).toString() == QLatin1String("I"), query.value(4).toString() == QLatin1String("I")};
@@ -64,8 +49,8 @@ void requireCode(const UserRecord& user) {
 UserTable::UserTable(QString connection) : m_connection(std::move(connection)) {}
 
 QVector<UserRecord> UserTable::all() const {
-    QSqlQuery query = prepared(m_connection, kSelectUsers + QStringLiteral(" ORDER BY felhasznalo"));
-    run(query);
+    QSqlQuery query = Sql(m_connection).prepare(kSelectUsers + QStringLiteral(" ORDER BY felhasznalo"));
+    Sql::exec(query);
     QVector<UserRecord> users;
     while (query.next())
         users.append(readUser(query));
@@ -76,9 +61,9 @@ std::optional<UserRecord> UserTable::find(const QString& code) const {
     // A code wider than the field cannot be stored, so it names nobody.
     if (code.isEmpty() || code.size() > kUserCodeWidth)
         return std::nullopt;
-    QSqlQuery query = prepared(m_connection, kSelectUsers + QStringLiteral(" WHERE felhasznalo=?"));
+    QSqlQuery query = Sql(m_connection).prepare(kSelectUsers + QStringLiteral(" WHERE felhasznalo=?"));
     query.addBindValue(code);
-    run(query);
+    Sql::exec(query);
     while (query.next()) {
         UserRecord user = readUser(query);
         // The engine's comparison may follow a collation; the login compares exactly.
@@ -90,39 +75,42 @@ std::optional<UserRecord> UserTable::find(const QString& code) const {
 
 void UserTable::insert(const UserRecord& user) const {
     requireCode(user);
-    QSqlQuery query = prepared(m_connection, QStringLiteral("INSERT INTO felhasznalo (felhasznalo,"
-                                                            "felhasznalo_nev,jelszo,rendszergazda,"
-                                                            "torzsszerkeszt) VALUES (?,?,?,?,?)"));
+    QSqlQuery query = Sql(m_connection)
+                          .prepare(QStringLiteral("INSERT INTO felhasznalo (felhasznalo,"
+                                                  "felhasznalo_nev,jelszo,rendszergazda,"
+                                                  "torzsszerkeszt) VALUES (?,?,?,?,?)"));
     bindUser(query, user);
-    run(query);
+    Sql::exec(query);
 }
 
 void UserTable::update(const QString& originalCode, const UserRecord& user) const {
     requireCode(user);
-    QSqlQuery query = prepared(m_connection, QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,"
-                                                            "felhasznalo_nev=?,jelszo=?,rendszergazda=?,"
-                                                            "torzsszerkeszt=? WHERE felhasznalo=?"));
+    QSqlQuery query = Sql(m_connection)
+                          .prepare(QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,"
+                                                  "felhasznalo_nev=?,jelszo=?,rendszergazda=?,"
+                                                  "torzsszerkeszt=? WHERE felhasznalo=?"));
     bindUser(query, user);
     query.addBindValue(originalCode);
-    run(query);
+    Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(originalCode));
 }
 
 void UserTable::remove(const QString& code) const {
-    QSqlQuery query = prepared(m_connection, QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo=?"));
+    QSqlQuery query =
+        Sql(m_connection).prepare(QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo=?"));
     query.addBindValue(code);
-    run(query);
+    Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
 }
 
 void UserTable::setPassword(const QString& code, const QString& password) const {
     QSqlQuery query =
-        prepared(m_connection, QStringLiteral("UPDATE felhasznalo SET jelszo=? WHERE felhasznalo=?"));
+        Sql(m_connection).prepare(QStringLiteral("UPDATE felhasznalo SET jelszo=? WHERE felhasznalo=?"));
     query.addBindValue(textValue(password, kPasswordWidth));
     query.addBindValue(code);
-    run(query);
+    Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
 }
