@@ -20,7 +20,10 @@ start)
   echo "postgresql://postgres@127.0.0.1:$port/postgres"
   ;;
 stop)
-  as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
-  rm -rf "$dir"
+  # Only a folder that start made (it holds the cluster) is removed.
+  if [ -f "$dir/data/PG_VERSION" ]; then
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$dir"
+  fi
   ;;
 esac

@@ -21,6 +21,7 @@ export BUILD_DIR=$build
 pgdir=$(mktemp -d /tmp/ravaru-pg.XXXXXX)
 port=${RAVARU_PG_PORT:-55432}
 trap '"$root/scripts/pg_server.sh" stop "$pgdir"' EXIT
-export RAVARU_TEST_PG=$("$root/scripts/pg_server.sh" start "$pgdir" "$port")
+RAVARU_TEST_PG=$("$root/scripts/pg_server.sh" start "$pgdir" "$port")
+export RAVARU_TEST_PG
 cd "$build"
 ctest --output-on-failure -j2 "$@"
