@@ -127,4 +127,11 @@ QString upperCaseIdentifier(const QString& text) {
     return result;
 }
 
+bool startsSearch(QChar c) {
+    const QChar lower = c.toLower();
+    if ((lower >= u'0' && lower <= u'9') || (lower >= u'a' && lower <= u'z'))
+        return true;
+    return QStringView(u"áéíóöőúüű").contains(lower);
+}
+
 } // namespace ravaru

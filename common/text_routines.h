@@ -50,4 +50,8 @@ QByteArray dosLetters(const QString& text);
 // Windows-1250 code 128 (or missing from it) as "#".
 QString upperCaseIdentifier(const QString& text);
 
+// True for the characters that, typed in a list's grid, start a search: after turning to lower
+// case, a digit, a letter a–z or one of á é í ó ö ő ú ü ű.
+bool startsSearch(QChar c);
+
 } // namespace ravaru

@@ -85,13 +85,6 @@ std::optional<int> searchRow(const ListRows& rows, const QString& field, bool nu
     return std::nullopt;
 }
 
-bool startsSearch(QChar c) {
-    const QChar lower = c.toLower();
-    if ((lower >= u'0' && lower <= u'9') || (lower >= u'a' && lower <= u'z'))
-        return true;
-    return QStringView(u"áéíóöőúüű").contains(lower);
-}
-
 QVector<int> columnWidths(int gridWidth, const QVector<double>& shares) {
     const int room = std::max(0, gridWidth - kGridFrame);
     QVector<int> widths;

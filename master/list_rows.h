@@ -44,10 +44,6 @@ int rowOfKey(const ListRows& rows, const QString& keyField, int key);
 std::optional<int> searchRow(const ListRows& rows, const QString& field, bool numberField,
                              const QString& text);
 
-// True for the characters that, typed in a list's grid, start a search: after turning to lower
-// case, a digit, a letter a–z or one of á é í ó ö ő ú ü ű.
-bool startsSearch(QChar c);
-
 // Pixel widths of the columns of a grid W pixels wide: trunc((W − 40) × share) each.
 QVector<int> columnWidths(int gridWidth, const QVector<double>& shares);
 

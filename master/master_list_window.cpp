@@ -7,6 +7,7 @@
 #include "common/nullable.h"
 #include "common/sort_column.h"
 #include "common/statements.h"
+#include "common/text_routines.h"
 #include "common/user_interaction.h"
 #include "data/schema.h"
 #include "master/master_edit_dialog.h"

@@ -6,6 +6,7 @@
 #include "common/form_conventions.h"
 #include "common/sort_column.h"
 #include "common/statements.h"
+#include "common/text_routines.h"
 #include "common/user_interaction.h"
 #include "users/form_support.h"
 #include "users/user_edit_dialog.h"
@@ -100,7 +101,7 @@ bool Tfrm_Felhasznalo::gridKeyPress(const QKeyEvent* key) {
     }
     const QString typed = key->text();
     const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (commandKey || typed.size() != 1 || !isSearchStartChar(typed.front()))
+    if (commandKey || typed.size() != 1 || !startsSearch(typed.front()))
         return false;
     m_ui->Edit1->setFocus();
     m_ui->Edit1->setText(typed.toLower());

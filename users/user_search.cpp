@@ -12,13 +12,6 @@ constexpr int kFixedRoom = 205;
 
 } // namespace
 
-bool isSearchStartChar(QChar c) {
-    const QChar lower = c.toLower();
-    if ((lower >= u'0' && lower <= u'9') || (lower >= u'a' && lower <= u'z'))
-        return true;
-    return QStringView(u"áéíóöőúüű").contains(lower);
-}
-
 int firstCodeStarting(const QStringList& codes, const QString& prefix) {
     for (int row = 0; row < codes.size(); ++row) {
         if (codes.at(row).startsWith(prefix, Qt::CaseInsensitive))

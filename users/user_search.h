@@ -5,10 +5,6 @@
 
 namespace ravaru {
 
-// True for the characters that, typed in the user list, start a search by code: after turning
-// to lower case, a digit, an unaccented letter a–z or a Hungarian accented letter.
-bool isSearchStartChar(QChar c);
-
 // Row of the first code (in list order) that begins with `prefix`, without regard to letter
 // case; -1 when none does.
 int firstCodeStarting(const QStringList& codes, const QString& prefix);

@@ -1,4 +1,5 @@
 // The rules under the list windows: their SQL text, the search and the column widths.
+#include "common/text_routines.h"
 #include "master/list_rows.h"
 
 #include <QtTest>

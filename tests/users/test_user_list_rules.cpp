@@ -1,4 +1,5 @@
 // The rules behind the user list and the edit dialog that need no database.
+#include "common/text_routines.h"
 #include "users/user_edit_rules.h"
 #include "users/user_search.h"
 
@@ -24,7 +25,7 @@ private Q_SLOTS:
     void searchStartCharacters() {
         QFETCH(QString, typed);
         QFETCH(bool, starts);
-        QCOMPARE(isSearchStartChar(typed.front()), starts);
+        QCOMPARE(startsSearch(typed.front()), starts);
     }
 
     void firstCodeStartingIgnoresCase_data() {
