@@ -4,7 +4,6 @@
 #include "app/detail_panel.h"
 #include "app/info_windows.h"
 #include "app/pictures.h"
-#include "app/print_marking.h"
 #include "app/record_commands.h"
 #include "app/registry_list_delegate.h"
 #include "app/registry_list_model.h"
@@ -13,8 +12,8 @@
 #include "common/app_error.h"
 #include "common/app_paths.h"
 #include "common/beall.h"
+#include "common/command_boundary.h"
 #include "common/database_chooser.h"
-#include "common/sql_text.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
 #include "entry/filter_dialog.h"
@@ -43,18 +42,6 @@ namespace ravaru {
 
 namespace {
 
-// Commands whose forms come with later versions: shown, but disabled until then.
-const QStringList& pendingCommands() {
-    static const QStringList names = {
-        QStringLiteral("aNyomtatkep"), QStringLiteral("aNyomtat"),       QStringLiteral("aExcel"),
-        QStringLiteral("aHtml"),       QStringLiteral("aNyomReszletes"), QStringLiteral("aNyomAtvevo"),
-        QStringLiteral("aKiadott"),    QStringLiteral("aBoritek"),       QStringLiteral("aAjanlott"),
-        QStringLiteral("aVKod"),       QStringLiteral("aSQL"),           QStringLiteral("aAdatbazis"),
-        QStringLiteral("aArchiv"),     QStringLiteral("aBeallit"),
-    };
-    return names;
-}
-
 // Addresses of this installation.
 const QString kWebPage = QStringLiteral("https://www.ravaru.hu");
 const QString kVendorMail = QStringLiteral("mailto:ugyfelszolgalat@ravaru.hu?subject=Ravaru");
@@ -75,7 +62,9 @@ Tfrm_Main::Tfrm_Main(const DatabaseChooser& choose, QWidget* parent) : QMainWind
     createToolBars();
     createCentralArea();
     createStatusBar();
-    connectCommands();
+    addOwnCommands();
+    addLibraryCommands();
+    connectListSignals();
     runStartup(choose);
 }
 
@@ -88,7 +77,7 @@ QAction* Tfrm_Main::action(const QString& name) const {
 void Tfrm_Main::createActions() {
     for (const Command& c : commandTable()) {
         const QString name = QString::fromLatin1(c.name);
-        auto* a = new QAction(pictures::commandIcon(name), c.caption, this);
+        auto* a = new QAction(c.icon, c.caption, this);
         a->setObjectName(name);
         a->setShortcuts(c.shortcuts);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -96,7 +85,7 @@ void Tfrm_Main::createActions() {
         a->setToolTip(hint);
         a->setStatusTip(hint);
         a->setProperty("category", c.category);
-        a->setEnabled(!pendingCommands().contains(name));
+        a->setEnabled(false); // until its library adds what it does
         m_actions.insert(name, a);
         addAction(a);
     }
@@ -194,7 +183,7 @@ void Tfrm_Main::createToolBars() {
         commands->addWidget(button);
     };
     menuButton("btnJelol", QStringLiteral("Jelöl"), QIcon(pictures::printMark()), m_markMenu);
-    menuButton("btnNyomtat", QStringLiteral("Nyomtat"), pictures::commandIcon(QStringLiteral("aNyomtatkep")),
+    menuButton("btnNyomtat", QStringLiteral("Nyomtat"), action(QStringLiteral("aNyomtatkep"))->icon(),
                m_printMenu);
     add(commands, {"", "aFigyelmeztet", "", "aStatusz"});
     addToolBarBreak();
@@ -288,49 +277,36 @@ void Tfrm_Main::createStatusBar() {
     QToolTip::setPalette(tips);
 }
 
-void Tfrm_Main::connectCommands() {
-    const auto on = [this](const char* name, auto slot) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
-    };
-    on("aBezar", [this] { close(); });
-    on("aBejovo", [this] { setDirection(Direction::Incoming); });
-    on("aKimeno", [this] { setDirection(Direction::Outgoing); });
-    on("aEgyeb", [this] { setDirection(Direction::Other); });
-    on("aOsszes", [this] { setDirection(Direction::All); });
-    on("aKeres0", [this] { setSearchMode(false); });
-    on("aKeres1", [this] { setSearchMode(true); });
-    on("aSzur", [this] { runFilter(); });
-    on("aEvMegad", [this] { askYear(); });
-    on("aBetuNovel", [this] { changeFontSize(+1); });
-    on("aBetuCsokkent", [this] { changeFontSize(-1); });
-    on("aFelhasznalo", [this] { openUsers(); });
-    connectMasterData();
-    auto* records = new RecordCommands(this);
-    on("aTorol", [records] { records->remove(); });
-    on("aKiad", [records] { records->handOut(); });
-    on("aVissza", [records] { records->takeBack(); });
-    on("aFigyelmeztet", [records] { records->reminder(); });
-    connect(m_detail, &DetailPanel::attachRequested, records, &RecordCommands::attach);
-    auto* marking = new PrintMarking(this);
-    on("aNyomniJelol", [marking] { marking->toggleCurrent(); });
-    on("aNyomniMegszuntet", [marking] { marking->clearAll(); });
-    on("aSzurFoszam", [marking] { marking->byMainNumber(); });
-    on("aSzurSorszam", [marking] { marking->bySequenceRange(); });
-    on("aSzurBejovo", [marking] { marking->incoming(); });
-    on("aSzurKimeno", [marking] { marking->outgoing(); });
-    on("aSzurProjekt", [marking] { marking->byProject(); });
-    on("aSzurMunkaszam", [marking] { marking->byJobNumber(); });
-    on("aSzurUgyfel1", [marking] { marking->bySender(); });
-    on("aSzurUgyfel2", [marking] { marking->byAddressee(); });
-    on("aSzurIdoszak", [marking] { marking->byPeriod(); });
-    on("aSugo", [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/index.html")); });
-    on("aUjdonsag",
-       [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/ujdonsagok.html")); });
-    on("aHonlap", [] { ui().shellOpen(kWebPage); });
-    on("aLevel", [] { ui().shellOpen(kVendorMail); });
-    on("aFontos", [this] { showImportantInformation(this); });
-    on("aNevjegy", [this] { showAbout(this); });
+void Tfrm_Main::addCommand(const char* actionName, CommandHandler handler) {
+    QAction* command = action(QString::fromLatin1(actionName));
+    Q_ASSERT_X(command, "addCommand", actionName);
+    command->setEnabled(true);
+    connect(command, &QAction::triggered, this, [handler = std::move(handler)] { runCommand(handler); });
+}
 
+void Tfrm_Main::addOwnCommands() {
+    addCommand("aBezar", [this] { close(); });
+    addCommand("aBejovo", [this] { setDirection(Direction::Incoming); });
+    addCommand("aKimeno", [this] { setDirection(Direction::Outgoing); });
+    addCommand("aEgyeb", [this] { setDirection(Direction::Other); });
+    addCommand("aOsszes", [this] { setDirection(Direction::All); });
+    addCommand("aKeres0", [this] { setSearchMode(false); });
+    addCommand("aKeres1", [this] { setSearchMode(true); });
+    addCommand("aSzur", [this] { runFilter(); });
+    addCommand("aEvMegad", [this] { askYear(); });
+    addCommand("aBetuNovel", [this] { changeFontSize(+1); });
+    addCommand("aBetuCsokkent", [this] { changeFontSize(-1); });
+    addCommand("aSugo",
+               [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/index.html")); });
+    addCommand("aUjdonsag",
+               [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/ujdonsagok.html")); });
+    addCommand("aHonlap", [] { ui().shellOpen(kWebPage); });
+    addCommand("aLevel", [] { ui().shellOpen(kVendorMail); });
+    addCommand("aFontos", [this] { showImportantInformation(this); });
+    addCommand("aNevjegy", [this] { showAbout(this); });
+}
+
+void Tfrm_Main::connectListSignals() {
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_started)
             setDirection(static_cast<Direction>(tab));
@@ -346,6 +322,8 @@ void Tfrm_Main::connectCommands() {
             [this](const QPoint& pos) { m_contextMenu->popup(m_list->viewport()->mapToGlobal(pos)); });
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_Main::searchTextChanged);
     connect(m_detail, &DetailPanel::openRequested, this, [](const QString& path) { ui().shellOpen(path); });
+    connect(m_detail, &DetailPanel::attachRequested, this,
+            [this] { runCommand([this] { attachFile(*this); }); });
 }
 
 void Tfrm_Main::runStartup(const DatabaseChooser& choose) {
@@ -468,9 +446,10 @@ void Tfrm_Main::fitColumns() {
 void Tfrm_Main::refresh(const QString& quickSearch) {
     if (!m_started)
         return; // no store is open
-    setCondition(m_model->sql(), listCondition(beall().ev, m_direction, m_filter, quickSearch));
+    m_query.year = beall().ev;
+    m_query.quickSearch = quickSearch;
     try {
-        m_model->open();
+        m_model->open(m_query);
     } catch (const AppError& e) {
         ui().showError(e.message());
         return;
@@ -478,21 +457,21 @@ void Tfrm_Main::refresh(const QString& quickSearch) {
     selectRow(0);
 }
 
-void Tfrm_Main::refreshAndReposition(int ravaru) {
+void Tfrm_Main::refreshAndReposition(const RecordKey& key) {
     if (!m_started)
         return;
     try {
-        m_model->open();
-        const int row = m_model->rowOfSequence(ravaru);
+        m_model->reopen();
+        const int row = m_model->rowOfKey(key);
         selectRow(row < 0 ? 0 : row);
     } catch (const AppError& e) {
         ui().showError(e.message());
     }
 }
 
-void Tfrm_Main::moveToSequence(int ravaru) {
+void Tfrm_Main::moveToRecord(const RecordKey& key) {
     try {
-        const int row = m_model->rowOfSequence(ravaru);
+        const int row = m_model->rowOfKey(key);
         if (row >= 0)
             selectRow(row);
     } catch (const AppError& e) {
@@ -514,6 +493,12 @@ void Tfrm_Main::selectRow(int row) {
 
 int Tfrm_Main::currentRow() const {
     return m_model->rowCount() == 0 ? -1 : m_list->currentIndex().row();
+}
+
+void Tfrm_Main::moveToNextRow() {
+    const int row = currentRow();
+    if (row >= 0 && row + 1 < m_model->rowCount())
+        selectRow(row + 1);
 }
 
 QSqlRecord Tfrm_Main::currentRecord() const {
@@ -539,7 +524,7 @@ void Tfrm_Main::setYear(int year) {
 }
 
 void Tfrm_Main::setDirection(Direction direction) {
-    m_direction = direction;
+    m_query.direction = direction;
     const int tab = static_cast<int>(direction);
     static const char* const names[] = {"aBejovo", "aKimeno", "aEgyeb", "aOsszes"};
     action(QString::fromLatin1(names[tab]))->setChecked(true);
@@ -560,11 +545,11 @@ void Tfrm_Main::searchTextChanged(const QString& text) {
     if (!m_started)
         return;
     if (m_filtering)
-        refresh(quickSearchCondition(text));
+        refresh(text);
     if (text.isEmpty())
         return;
     try {
-        const int row = m_model->locate(m_sortField, text);
+        const int row = m_model->locate(m_query.locateField(), text);
         if (row >= 0)
             selectRow(row);
     } catch (const AppError&) {
@@ -576,11 +561,12 @@ void Tfrm_Main::sortByColumn(int column) {
     const auto& columns = RegistryListModel::columns();
     if (column <= 0 || column >= columns.size())
         return;
-    m_sortField = sortFieldOfColumn(columns.at(column).field);
+    m_query.sortField = sortFieldOfColumn(columns.at(column).field);
     m_statusOrder->setText(QStringLiteral("Sorrend: ") + columns.at(column).title);
-    setOrder(m_model->sql(), m_sortField);
+    ListQuery sorted = m_model->query(); // the condition stays as it was last opened
+    sorted.sortField = m_query.sortField;
     try {
-        m_model->open();
+        m_model->open(sorted);
         selectRow(0);
     } catch (const AppError& e) {
         ui().showError(e.message());
@@ -608,13 +594,6 @@ void Tfrm_Main::changeFontSize(int delta) {
     else
         return;
     applyFontSize();
-}
-
-bool Tfrm_Main::requireAdministrator() {
-    if (beall().rendszergazda)
-        return true;
-    ui().showError(QStringLiteral("Nincs jogosultság a művelethez."));
-    return false;
 }
 
 } // namespace ravaru

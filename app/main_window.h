@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/list_query.h"
 #include "common/settings_io.h"
+#include "data/command_host.h"
+#include "data/list_query.h"
+#include "data/record_key.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,13 +22,12 @@ namespace ravaru {
 class DetailPanel;
 class RegistryListDelegate;
 class RegistryListModel;
-struct RecordEditOptions;
 class Tfrm_Szur;
 
 // The main window of the registry program: commands, search bar, direction tabs, the
 // registry list with its detail panel, and the status bar. Creating it runs the start-up
 // sequence; closing it runs the shutdown.
-class Tfrm_Main : public QMainWindow {
+class Tfrm_Main : public QMainWindow, public CommandHost {
     Q_OBJECT
 
 public:
@@ -42,24 +43,25 @@ public:
     RegistryListModel* listModel() const { return m_model; }
     QTableView* list() const { return m_list; }
 
-    // Reopens the list with the condition of year, direction, filter and `quickSearch`.
+    // Reopens the list with the condition of year, direction, filter and the quick-search
+    // text of filtering mode (empty: none).
     void refresh(const QString& quickSearch = {});
-    // Reopens the list with its text unchanged and moves to the record `ravaru` (the first
-    // row when it is not listed).
-    void refreshAndReposition(int ravaru);
-    // Moves to the row of the record `ravaru` without reopening the list; stays when it is
-    // not listed.
-    void moveToSequence(int ravaru);
-    // The record of the current row; empty when the list is empty.
-    QSqlRecord currentRecord() const;
     int currentRow() const;
-
     void setYear(int year);
-    Direction direction() const { return m_direction; }
-    const QString& sortField() const { return m_sortField; }
-    const QString& filterCondition() const { return m_filter; }
+
+    // The commands' view of the window.
+    void addCommand(const char* actionName, CommandHandler handler) override;
+    QWidget* dialogParent() override { return this; }
+    QSqlRecord currentRecord() const override;
+    const ListQuery& listQuery() const override { return m_query; }
+    void refreshAndReposition(const RecordKey& key) override;
+    void moveToRecord(const RecordKey& key) override;
+    void moveToNextRow() override;
+
+    Direction direction() const { return m_query.direction; }
+    QString sortField() const { return m_query.locateField(); }
     // Whether the filter dialog's "Nyomtatásra jelöltek szűrése" box is ticked.
-    bool markedOnlyFilter() const;
+    bool markedOnlyFilter() const { return m_query.markedOnly; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,7 +76,9 @@ private:
     void createToolBars();
     void createCentralArea();
     void createStatusBar();
-    void connectCommands();
+    void addOwnCommands();
+    void addLibraryCommands();
+    void connectListSignals();
     void runStartup(const DatabaseChooser& choose);
 
     void setDirection(Direction direction);
@@ -87,23 +91,13 @@ private:
     void changeFontSize(int delta);
     void runFilter();
     void askYear();
-    void openUsers();
-    void connectMasterData();
-    RecordEditOptions editOptions();
-    void newRecords();
-    void editCurrent();
-    void searchInDetail();
-    void changeStatus();
     bool runLoginStep();
-    bool requireAdministrator();
     void selectRow(int row);
 
     bool m_startAbandoned = false;
     bool m_started = false;
     bool m_firstShow = true;
-    QString m_sortField = QStringLiteral("ravaru");
-    QString m_filter;
-    Direction m_direction = Direction::Incoming;
+    ListQuery m_query;
     bool m_filtering = true;
 
     QHash<QString, QAction*> m_actions;

@@ -19,24 +19,6 @@ template <typename Draw> QPixmap paint16(Draw draw) {
     return pixmap;
 }
 
-QPixmap letterPicture(const QString& text, const QColor& colour) {
-    return paint16([&](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-        p.setPen(Qt::white);
-        QFont f = QApplication::font();
-        f.setPixelSize(10);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
-    });
-}
-
-QIcon standard(QStyle::StandardPixmap which) {
-    return QApplication::style()->standardIcon(which);
-}
-
 } // namespace
 
 QPixmap reminder() {
@@ -109,55 +91,22 @@ QPixmap open() {
     });
 }
 
-QIcon commandIcon(const QString& name) {
-    if (name == QLatin1String("aFigyelmeztet"))
-        return QIcon(reminder());
-    if (name == QLatin1String("aNyomtat") || name == QLatin1String("aNyomniJelol") ||
-        name == QLatin1String("aNyomReszletes"))
-        return QIcon(printMark());
-    if (name == QLatin1String("aNyomtatkep"))
-        return standard(QStyle::SP_FileDialogContentsView);
-    if (name == QLatin1String("aUj"))
-        return standard(QStyle::SP_FileIcon);
-    if (name == QLatin1String("aSzerkeszt"))
-        return standard(QStyle::SP_FileDialogDetailedView);
-    if (name == QLatin1String("aTorol"))
-        return standard(QStyle::SP_TrashIcon);
-    if (name == QLatin1String("aKeresReszletes"))
-        return standard(QStyle::SP_FileDialogContentsView);
-    if (name == QLatin1String("aSzur"))
-        return standard(QStyle::SP_FileDialogListView);
-    if (name == QLatin1String("aKiad"))
-        return standard(QStyle::SP_ArrowRight);
-    if (name == QLatin1String("aVissza"))
-        return standard(QStyle::SP_ArrowLeft);
-    if (name == QLatin1String("aStatusz"))
-        return standard(QStyle::SP_DialogApplyButton);
-    if (name == QLatin1String("aBezar"))
-        return standard(QStyle::SP_DialogCloseButton);
-    if (name == QLatin1String("aSugo"))
-        return standard(QStyle::SP_DialogHelpButton);
-    if (name == QLatin1String("aEvMegad"))
-        return QIcon(letterPicture(QStringLiteral("É"), QColor(40, 110, 180)));
-    if (name == QLatin1String("aBetuNovel"))
-        return QIcon(letterPicture(QStringLiteral("A+"), QColor(90, 90, 90)));
-    if (name == QLatin1String("aBetuCsokkent"))
-        return QIcon(letterPicture(QStringLiteral("A-"), QColor(90, 90, 90)));
-    if (name == QLatin1String("aBeallit"))
-        return standard(QStyle::SP_FileDialogInfoView);
-    if (name == QLatin1String("aFelhasznalo"))
-        return QIcon(letterPicture(QStringLiteral("F"), QColor(120, 80, 160)));
-    if (name == QLatin1String("aSQL"))
-        return QIcon(letterPicture(QStringLiteral("S"), QColor(30, 130, 100)));
-    if (name == QLatin1String("aArchiv"))
-        return standard(QStyle::SP_DriveHDIcon);
-    if (name == QLatin1String("aHonlap"))
-        return standard(QStyle::SP_DriveNetIcon);
-    if (name == QLatin1String("aLevel"))
-        return QIcon(letterPicture(QStringLiteral("@"), QColor(200, 120, 30)));
-    if (name == QLatin1String("aUjdonsag"))
-        return standard(QStyle::SP_MessageBoxInformation);
-    return {};
+QIcon standard(QStyle::StandardPixmap which) {
+    return QApplication::style()->standardIcon(which);
+}
+
+QIcon letters(const QString& text, const QColor& colour) {
+    return QIcon(paint16([&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        p.setPen(Qt::white);
+        QFont f = QApplication::font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
+    }));
 }
 
 QIcon directionIcon(int tab) {

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStyle>
 
 namespace ravaru::pictures {
 
@@ -13,8 +14,10 @@ QPixmap neutral();   // empty but for a small grey dot in the middle
 QPixmap attach();    // a paper clip: no attachment yet
 QPixmap open();      // a document: the attachment can be opened
 
-// Toolbar and menu picture of a command; a null icon for commands without one.
-QIcon commandIcon(const QString& actionName);
+// A picture of the desktop style.
+QIcon standard(QStyle::StandardPixmap which);
+// White letters on a rounded square of the colour.
+QIcon letters(const QString& text, const QColor& colour);
 // Pictures of the direction tabs 0 to 3.
 QIcon directionIcon(int tab);
 

@@ -1,135 +1,126 @@
 #include "app/print_marking.h"
 
-#include "app/main_window.h"
 #include "app/record_commands.h"
-#include "app/registry_list_model.h"
-#include "common/app_error.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/nullable.h"
 #include "common/sql.h"
-#include "common/user_interaction.h"
+#include "data/command_host.h"
 #include "entry/choose_from_list.h"
 #include "entry/number_input.h"
 #include "entry/period_input.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTableView>
 
 namespace ravaru {
 
-PrintMarking::PrintMarking(Tfrm_Main* window) : QObject(window), m_window(window) {}
+namespace {
 
-int PrintMarking::currentSequence() const {
-    return m_window->currentRecord().value(QStringLiteral("ravaru")).toInt();
+// Runs the statement and repositions on the record.
+void run(CommandHost& host, const QString& statement, const RecordKey& key) {
+    Sql().execute(statement);
+    host.refreshAndReposition(key);
 }
 
-bool PrintMarking::run(const QString& statement, int ravaru) {
-    try {
-        Sql().execute(statement);
-    } catch (const AppError& e) {
-        ui().showError(e.message());
-        return false;
-    }
-    m_window->refreshAndReposition(ravaru);
-    return true;
+// The current record's number, repositioned on whatever its year (the marks of other years
+// change too).
+RecordKey current(const CommandHost& host) {
+    return {host.currentKey().ravaru, 0};
 }
 
-void PrintMarking::toggleCurrent() {
-    const QSqlRecord record = m_window->currentRecord();
-    const int ravaru = record.value(QStringLiteral("ravaru")).toInt();
-    const int ev = record.value(QStringLiteral("ev")).toInt();
+void toggleCurrent(CommandHost& host) {
+    const QSqlRecord record = host.currentRecord();
+    const RecordKey key = RecordKey::of(record);
     const bool marked = record.value(QStringLiteral("nyomtatni")).toString() == QLatin1String("I");
-    const QString statement = QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
-                              recordCondition(ravaru, ev);
-    if (!run(statement, ravaru))
-        return;
+    run(host,
+        QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
+            recordCondition(key.ravaru, key.ev),
+        {key.ravaru, 0});
     // One row down, so that pressing F3 again marks the next record.
-    const int row = m_window->currentRow();
-    if (row >= 0 && row + 1 < m_window->listModel()->rowCount())
-        m_window->list()->selectRow(row + 1);
+    host.moveToNextRow();
 }
 
-void PrintMarking::clearAll() {
+void clearAll(CommandHost& host) {
     // Only rows that carry a mark change, so that the statement costs what there is to clear.
-    run(QStringLiteral("UPDATE ravaru SET nyomtatni='N' WHERE nyomtatni<>'N' OR nyomtatni IS NULL;"),
-        currentSequence());
+    run(host, QStringLiteral("UPDATE ravaru SET nyomtatni='N' WHERE nyomtatni<>'N' OR nyomtatni IS NULL;"),
+        current(host));
 }
 
-void PrintMarking::byMainNumber() {
-    const QVariant az1 = m_window->currentRecord().value(QStringLiteral("az1"));
+void byMainNumber(CommandHost& host) {
+    const QVariant az1 = host.currentRecord().value(QStringLiteral("az1"));
     const std::optional<int> number =
         inputNumber(QStringLiteral("Főszám megadás"), QStringLiteral("Add meg a főszámot"),
-                    az1.isNull() ? 0 : az1.toInt(), m_window);
+                    az1.isNull() ? 0 : az1.toInt(), host.dialogParent());
     if (number)
-        run(QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE az1=%1;").arg(*number), currentSequence());
+        run(host, QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE az1=%1;").arg(*number),
+            current(host));
 }
 
-void PrintMarking::bySequenceRange() {
-    const int current = currentSequence();
+void bySequenceRange(CommandHost& host) {
+    const int number = host.currentKey().ravaru;
     const QString title = QStringLiteral("Sorszám megadás");
     const std::optional<int> from =
-        inputNumber(title, QStringLiteral("Add meg a KEZDŐ sorszámot"), current, m_window);
+        inputNumber(title, QStringLiteral("Add meg a KEZDŐ sorszámot"), number, host.dialogParent());
     if (!from)
         return;
     const std::optional<int> to =
-        inputNumber(title, QStringLiteral("Add meg a ZÁRÓ sorszámot"), current, m_window);
+        inputNumber(title, QStringLiteral("Add meg a ZÁRÓ sorszámot"), number, host.dialogParent());
     if (!to)
         return;
-    run(QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE ravaru BETWEEN %1 AND %2;").arg(*from).arg(*to),
-        *from);
+    run(host,
+        QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE ravaru BETWEEN %1 AND %2;").arg(*from).arg(*to),
+        {*from, 0});
 }
 
-void PrintMarking::incoming() {
-    run(QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE irany=0;"), currentSequence());
-}
-
-void PrintMarking::outgoing() {
-    run(QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE irany=1;"), currentSequence());
-}
-
-void PrintMarking::byChosenValue(const QString& field, const QString& title) {
+void byChosenValue(CommandHost& host, const QString& field, const QString& title) {
     QStringList lines;
-    try {
-        QSqlQuery q = Sql().query(
-            QStringLiteral("SELECT %1 FROM ravaru WHERE torolve='N'\nGROUP BY %1\nORDER BY 1;").arg(field));
-        while (q.next())
-            lines.append(q.value(0).toString());
-    } catch (const AppError& e) {
-        ui().showError(e.message());
-        return;
-    }
-    const int index = chooseFromList(title, lines, m_window);
+    QSqlQuery q = Sql().query(
+        QStringLiteral("SELECT %1 FROM ravaru WHERE torolve='N'\nGROUP BY %1\nORDER BY 1;").arg(field));
+    while (q.next())
+        lines.append(q.value(0).toString());
+    const int index = chooseFromList(title, lines, host.dialogParent());
     if (index < 0 || lines.at(index).isEmpty())
         return;
-    run(QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE %1=%2;").arg(field, sqlString(lines.at(index))),
-        currentSequence());
+    run(host,
+        QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE %1=%2;").arg(field, sqlString(lines.at(index))),
+        current(host));
 }
 
-void PrintMarking::byProject() {
-    byChosenValue(QStringLiteral("projekt_nev"), QStringLiteral("Projektek"));
-}
-
-void PrintMarking::byJobNumber() {
-    byChosenValue(QStringLiteral("munkaszam_nev"), QStringLiteral("Munkaszámok"));
-}
-
-void PrintMarking::bySender() {
-    byChosenValue(QStringLiteral("kitol"), QStringLiteral("Kitől"));
-}
-
-void PrintMarking::byAddressee() {
-    byChosenValue(QStringLiteral("hova"), QStringLiteral("Hová, kinek?"));
-}
-
-void PrintMarking::byPeriod() {
+void byPeriod(CommandHost& host) {
     const QDate today = Clock::today();
-    const std::optional<Period> period = inputPeriod(Period{today, today}, QString(), m_window);
+    const std::optional<Period> period = inputPeriod(Period{today, today}, QString(), host.dialogParent());
     if (!period)
         return;
-    run(QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE dat_erk BETWEEN %1 AND %2;")
+    run(host,
+        QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE dat_erk BETWEEN %1 AND %2;")
             .arg(sqlDateLiteral(period->from), sqlDateLiteral(period->to)),
-        currentSequence());
+        current(host));
+}
+
+} // namespace
+
+void addPrintMarkingCommands(CommandHost& host) {
+    const auto marking = [&host](const char* name, void (*command)(CommandHost&)) {
+        host.addCommand(name, [&host, command] { command(host); });
+    };
+    const auto markAll = [&host](const char* name, const QString& statement) {
+        host.addCommand(name, [&host, statement] { run(host, statement, current(host)); });
+    };
+    const auto byValue = [&host](const char* name, const QString& field, const QString& title) {
+        host.addCommand(name, [&host, field, title] { byChosenValue(host, field, title); });
+    };
+    marking("aNyomniJelol", toggleCurrent);
+    marking("aNyomniMegszuntet", clearAll);
+    marking("aSzurFoszam", byMainNumber);
+    marking("aSzurSorszam", bySequenceRange);
+    markAll("aSzurBejovo", QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE irany=0;"));
+    markAll("aSzurKimeno", QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE irany=1;"));
+    byValue("aSzurProjekt", QStringLiteral("projekt_nev"), QStringLiteral("Projektek"));
+    byValue("aSzurMunkaszam", QStringLiteral("munkaszam_nev"), QStringLiteral("Munkaszámok"));
+    byValue("aSzurUgyfel1", QStringLiteral("kitol"), QStringLiteral("Kitől"));
+    byValue("aSzurUgyfel2", QStringLiteral("hova"), QStringLiteral("Hová, kinek?"));
+    marking("aSzurIdoszak", byPeriod);
 }
 
 } // namespace ravaru

@@ -1,16 +1,16 @@
 #include "app/record_commands.h"
 
 #include "app/issue_dialog.h"
-#include "app/main_window.h"
-#include "common/app_error.h"
 #include "common/beall.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/nullable.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
+#include "data/command_host.h"
 #include "entry/date_input.h"
 #include "entry/string_input.h"
+#include "master/master_entry_points.h"
 
 #include <QSqlRecord>
 
@@ -18,18 +18,93 @@ namespace ravaru {
 
 namespace {
 
-struct Current {
-    int ravaru = 0;
-    int ev = 0;
-    QSqlRecord record;
-};
+// Runs the statement and repositions on the record.
+void run(CommandHost& host, const QString& statement, const RecordKey& key) {
+    Sql().execute(statement);
+    host.refreshAndReposition(key);
+}
 
-Current current(const Tfrm_Main* window) {
-    Current c;
-    c.record = window->currentRecord();
-    c.ravaru = c.record.value(QStringLiteral("ravaru")).toInt();
-    c.ev = c.record.value(QStringLiteral("ev")).toInt();
-    return c;
+void remove(CommandHost& host) {
+    if (!ui().ask(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+        return;
+    const RecordKey key = host.currentKey();
+    run(host,
+        QStringLiteral("DELETE FROM ravaru WHERE (ravaru=%1) AND (ev = %2);").arg(key.ravaru).arg(beall().ev),
+        {-1, 0});
+}
+
+void handOut(CommandHost& host) {
+    const QSqlRecord record = host.currentRecord();
+    const RecordKey key = RecordKey::of(record);
+    if (record.value(QStringLiteral("kiadva")).toString() == QLatin1String("I")) {
+        ui().showError(QStringLiteral("Ez a tétel már ki lett adva"));
+        return;
+    }
+    const std::optional<Issue> issue = askIssue(Clock::today(), host.dialogParent());
+    if (!issue)
+        return;
+    run(host,
+        QStringLiteral("UPDATE ravaru SET kiadva='I',dat_kiadva=%1,kiadva_kinek=%2")
+                .arg(sqlDateLiteral(issue->date), sqlString(issue->name.left(25))) +
+            recordCondition(key.ravaru, key.ev),
+        key);
+}
+
+void takeBack(CommandHost& host) {
+    const QSqlRecord record = host.currentRecord();
+    const RecordKey key = RecordKey::of(record);
+    if (record.value(QStringLiteral("kiadva")).toString() == QLatin1String("N")) {
+        ui().showError(QStringLiteral("Ez a tétel még nem lett kiadva"));
+        return;
+    }
+    if (!ui().ask(QStringLiteral("Valóban visszaveszed a tételt?"), QStringLiteral("Megerősítés")))
+        return;
+    run(host,
+        QStringLiteral("UPDATE ravaru SET kiadva='N',dat_kiadva=NULL,kiadva_kinek=NULL") +
+            recordCondition(key.ravaru, key.ev),
+        key);
+}
+
+void reminder(CommandHost& host) {
+    const QSqlRecord record = host.currentRecord();
+    const RecordKey key = RecordKey::of(record);
+    if (!record.value(QStringLiteral("dat_figy")).isNull()) {
+        if (ui().ask(QStringLiteral("Töröljem a figyelmeztetést?"), QStringLiteral("Megerősítés")))
+            run(host,
+                QStringLiteral("UPDATE ravaru SET dat_figy=NULL,figy_szoveg=NULL") +
+                    recordCondition(key.ravaru, key.ev),
+                key);
+        return;
+    }
+    const std::optional<QDate> date =
+        inputDate(Clock::today(), QStringLiteral("Dátum megadása"), host.dialogParent());
+    if (!date)
+        return;
+    const std::optional<QString> text =
+        inputString(QStringLiteral("Figyelmeztetés"), QStringLiteral("Add meg a szöveget"), QString(),
+                    QChar(), LetterCase::AsTyped, host.dialogParent());
+    if (!text)
+        return;
+    run(host,
+        QStringLiteral("UPDATE ravaru SET dat_figy=%1,figy_szoveg=%2")
+                .arg(sqlDateLiteral(*date), sqlString(text->left(100))) +
+            recordCondition(key.ravaru, key.ev),
+        key);
+}
+
+void changeStatus(CommandHost& host) {
+    const QSqlRecord record = host.currentRecord();
+    const RecordKey key = RecordKey::of(record);
+    const QVariant current = record.value(QStringLiteral("statusz"));
+    const int chosen = chooseStatus(current.isNull() ? 0 : current.toInt(), host.dialogParent());
+    if (chosen < 0)
+        return;
+    run(host,
+        QStringLiteral("UPDATE ravaru SET statusz=%1 WHERE (ravaru=%2) AND (ev=%3);")
+            .arg(chosen)
+            .arg(key.ravaru)
+            .arg(key.ev),
+        key);
 }
 
 } // namespace
@@ -38,92 +113,25 @@ QString recordCondition(int ravaru, int year) {
     return QStringLiteral(" WHERE ravaru=%1 AND (ev=%2);").arg(ravaru).arg(year);
 }
 
-RecordCommands::RecordCommands(Tfrm_Main* window) : QObject(window), m_window(window) {}
-
-void RecordCommands::run(const QString& statement, int ravaru) {
-    try {
-        Sql().execute(statement);
-    } catch (const AppError& e) {
-        ui().showError(e.message());
-        return;
-    }
-    m_window->refreshAndReposition(ravaru);
+void addRecordCommands(CommandHost& host) {
+    host.addCommand("aTorol", [&host] { remove(host); });
+    host.addCommand("aKiad", [&host] { handOut(host); });
+    host.addCommand("aVissza", [&host] { takeBack(host); });
+    host.addCommand("aFigyelmeztet", [&host] { reminder(host); });
+    host.addCommand("aStatusz", [&host] { changeStatus(host); });
 }
 
-void RecordCommands::remove() {
-    if (!ui().ask(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
-        return;
-    const Current c = current(m_window);
-    run(QStringLiteral("DELETE FROM ravaru WHERE (ravaru=%1) AND (ev = %2);").arg(c.ravaru).arg(beall().ev),
-        -1);
-}
-
-void RecordCommands::handOut() {
-    const Current c = current(m_window);
-    if (c.record.value(QStringLiteral("kiadva")).toString() == QLatin1String("I")) {
-        ui().showError(QStringLiteral("Ez a tétel már ki lett adva"));
-        return;
-    }
-    std::optional<Issue> issue;
-    try {
-        issue = askIssue(Clock::today(), m_window);
-    } catch (const AppError& e) {
-        ui().showError(e.message());
-        return;
-    }
-    if (!issue)
-        return;
-    run(QStringLiteral("UPDATE ravaru SET kiadva='I',dat_kiadva=%1,kiadva_kinek=%2")
-                .arg(sqlDateLiteral(issue->date), sqlString(issue->name.left(25))) +
-            recordCondition(c.ravaru, c.ev),
-        c.ravaru);
-}
-
-void RecordCommands::takeBack() {
-    const Current c = current(m_window);
-    if (c.record.value(QStringLiteral("kiadva")).toString() == QLatin1String("N")) {
-        ui().showError(QStringLiteral("Ez a tétel még nem lett kiadva"));
-        return;
-    }
-    if (!ui().ask(QStringLiteral("Valóban visszaveszed a tételt?"), QStringLiteral("Megerősítés")))
-        return;
-    run(QStringLiteral("UPDATE ravaru SET kiadva='N',dat_kiadva=NULL,kiadva_kinek=NULL") +
-            recordCondition(c.ravaru, c.ev),
-        c.ravaru);
-}
-
-void RecordCommands::reminder() {
-    const Current c = current(m_window);
-    if (!c.record.value(QStringLiteral("dat_figy")).isNull()) {
-        if (ui().ask(QStringLiteral("Töröljem a figyelmeztetést?"), QStringLiteral("Megerősítés")))
-            run(QStringLiteral("UPDATE ravaru SET dat_figy=NULL,figy_szoveg=NULL") +
-                    recordCondition(c.ravaru, c.ev),
-                c.ravaru);
-        return;
-    }
-    const std::optional<QDate> date = inputDate(Clock::today(), QStringLiteral("Dátum megadása"), m_window);
-    if (!date)
-        return;
-    const std::optional<QString> text =
-        inputString(QStringLiteral("Figyelmeztetés"), QStringLiteral("Add meg a szöveget"), QString(),
-                    QChar(), LetterCase::AsTyped, m_window);
-    if (!text)
-        return;
-    run(QStringLiteral("UPDATE ravaru SET dat_figy=%1,figy_szoveg=%2")
-                .arg(sqlDateLiteral(*date), sqlString(text->left(100))) +
-            recordCondition(c.ravaru, c.ev),
-        c.ravaru);
-}
-
-void RecordCommands::attach() {
-    const Current c = current(m_window);
+void attachFile(CommandHost& host) {
+    const RecordKey key = host.currentKey();
     const QString path =
         ui().openFileName(QStringLiteral("File csatolása"), QStringLiteral("Minden file (*)"));
     if (path.isEmpty())
         return;
     // A longer path is refused by the database with its own message, as the field is 128 wide.
-    run(QStringLiteral("UPDATE ravaru SET filenev=%1").arg(sqlString(path)) + recordCondition(c.ravaru, c.ev),
-        c.ravaru);
+    run(host,
+        QStringLiteral("UPDATE ravaru SET filenev=%1").arg(sqlString(path)) +
+            recordCondition(key.ravaru, key.ev),
+        key);
 }
 
 } // namespace ravaru

@@ -1,33 +1,20 @@
 #pragma once
 
-#include <QObject>
+#include <QString>
 
 namespace ravaru {
 
-class Tfrm_Main;
+class CommandHost;
 
-// The commands on the record of the current row: delete, hand out, take back, reminder,
-// status and the first attachment. Each is one statement on that record, followed by
-// "refresh and reposition".
-class RecordCommands : public QObject {
-    Q_OBJECT
+// The commands on the record of the current row: delete, hand out, take back, reminder and
+// status. Each is one statement on that record, followed by "refresh and reposition"; a
+// statement the store refuses ends the command with the engine's text and leaves the list
+// as it was.
+void addRecordCommands(CommandHost& host);
 
-public:
-    explicit RecordCommands(Tfrm_Main* window);
-
-    void remove();
-    void handOut();
-    void takeBack();
-    void reminder();
-    void attach();
-
-private:
-    // Runs the statement and repositions on `ravaru`; a refused statement is reported and
-    // the list is left as it was.
-    void run(const QString& statement, int ravaru);
-
-    Tfrm_Main* m_window;
-};
+// The detail panel's attach picture: a file chosen by the user becomes the current record's
+// first attachment.
+void attachFile(CommandHost& host);
 
 // " WHERE ravaru=<n> AND (ev=<year>);" — the condition that names exactly one record.
 QString recordCondition(int ravaru, int year);

@@ -14,8 +14,6 @@ namespace ravaru {
 
 namespace {
 
-const QString kKeyOrder = QStringLiteral("ravaru.ev,ravaru.ravaru");
-
 schema::FieldType typeOfField(const QString& field) {
     const schema::Field* f = schema::table(QStringLiteral("ravaru"))->field(field);
     return f ? f->type : schema::FieldType::Char;
@@ -60,20 +58,18 @@ const QList<RegistryListModel::Column>& RegistryListModel::columns() {
     return list;
 }
 
-RegistryListModel::RegistryListModel(QObject* parent)
-    : QAbstractTableModel(parent), m_sql(initialListSql()) {}
+RegistryListModel::RegistryListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RegistryListModel::open() {
+void RegistryListModel::open(const ListQuery& query) {
     beginResetModel();
     m_open = false;
     m_rows = 0;
     m_pages.clear();
     m_pageOrder.clear();
     try {
-        m_parts = splitListSql(m_sql);
+        m_query = query;
         m_fieldIndex.clear();
-        m_rows =
-            Sql().scalarInteger(QStringLiteral("SELECT COUNT(*)\n") + countFromWhere() + QLatin1Char(';'), 0);
+        m_rows = Sql().scalarInteger(m_query.countStatement(), 0);
         m_open = true;
         row(0); // the first page, so that an error shows now and not while painting
     } catch (...) {
@@ -94,27 +90,8 @@ void RegistryListModel::close() {
     endResetModel();
 }
 
-QString RegistryListModel::countFromWhere() const {
-    return needsJoinedTables(m_parts) ? m_parts.fromWhere : QStringLiteral("FROM ravaru\n") + m_parts.where;
-}
-
-QString RegistryListModel::keyOrder() const {
-    // Year and sequence number are never empty. Saying so keeps PostgreSQL on the order of
-    // the indexes that start with the year instead of sorting the year's rows.
-    if (Sql().backend() == Backend::Postgres)
-        return QStringLiteral("ravaru.ev NULLS LAST,ravaru.ravaru NULLS LAST");
-    return kKeyOrder;
-}
-
-bool RegistryListModel::isKeyOrder() const {
-    return m_parts.orderBy.isEmpty() || m_parts.orderBy.compare(kKeyOrder, Qt::CaseInsensitive) == 0;
-}
-
 QString RegistryListModel::orderWithTiebreak() const {
-    const QString order = m_parts.orderBy.isEmpty() ? kKeyOrder : m_parts.orderBy;
-    if (order.compare(kKeyOrder, Qt::CaseInsensitive) == 0)
-        return keyOrder();
-    return order + QLatin1Char(',') + keyOrder();
+    return m_query.orderWithTiebreak(Sql().backend());
 }
 
 const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pageOut) const {
@@ -123,10 +100,8 @@ const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pag
     const int pageNumber = index / kPageSize;
     auto it = m_pages.find(pageNumber);
     if (it == m_pages.end()) {
-        QSqlQuery q =
-            Sql().query(m_parts.select + QLatin1Char('\n') + m_parts.fromWhere +
-                        QStringLiteral("\nORDER BY ") + orderWithTiebreak() +
-                        QStringLiteral(" LIMIT %1 OFFSET %2;").arg(kPageSize).arg(pageNumber * kPageSize));
+        const Sql sql;
+        QSqlQuery q = sql.query(m_query.pageStatement(sql.backend(), kPageSize, pageNumber * kPageSize));
         Page page;
         page.fields = q.record();
         if (m_fieldIndex.isEmpty())
@@ -235,45 +210,49 @@ DisplayFields RegistryListModel::displayFields(int index) const {
     return r ? r->display : DisplayFields();
 }
 
-int RegistryListModel::rowOfKey(const QString& field, const QVariant& value, const QVariant& ev,
-                                const QVariant& ravaru) const {
-    // Rows before the key in list order: the sort field first (empty values first), then
-    // year and sequence number.
+int RegistryListModel::rowsBefore(const QVariant& sortValue, const QVariant& ev,
+                                  const QVariant& ravaru) const {
+    // The sort field first (empty values first), then year and sequence number.
     const QString keyBefore = QStringLiteral("(ravaru.ev<? OR (ravaru.ev=? AND ravaru.ravaru<?))");
+    const QString field = m_query.sortField;
     QString before;
     QVariantList values;
-    if (field.isEmpty()) {
+    if (m_query.isKeyOrder()) {
         before = keyBefore;
         values = {ev, ev, ravaru};
-    } else if (value.isNull()) {
+    } else if (sortValue.isNull()) {
         before = QStringLiteral("(%1 IS NULL AND %2)").arg(field, keyBefore);
         values = {ev, ev, ravaru};
     } else {
         before = QStringLiteral("(%1 IS NULL OR %1<? OR (%1=? AND %2))").arg(field, keyBefore);
-        values = {value, value, ev, ev, ravaru};
+        values = {sortValue, sortValue, ev, ev, ravaru};
     }
     QSqlQuery q = prepared(
-        QStringLiteral("SELECT COUNT(*)\n") + m_parts.fromWhere + QStringLiteral(" AND ") + before, values);
+        QStringLiteral("SELECT COUNT(*)\n") + m_query.fromWhere() + QStringLiteral(" AND ") + before, values);
     return q.next() ? q.value(0).toInt() : -1;
 }
 
-int RegistryListModel::rowOfSequence(int ravaru) const {
+int RegistryListModel::rowOfKey(const RecordKey& key) const {
     if (!m_open || m_rows == 0)
         return -1;
-    const bool keyOrder = isKeyOrder();
-    const QString field = keyOrder ? QString() : m_parts.orderBy;
+    // The first row of the record in list order, with what orders it.
+    const QString sortColumn = m_query.isKeyOrder() ? QString() : m_query.sortField + QLatin1Char(',');
+    QString match = QStringLiteral(" AND (ravaru.ravaru=?)");
+    QVariantList values{key.ravaru};
+    if (key.ev > 0) {
+        match += QStringLiteral(" AND (ravaru.ev=?)");
+        values.append(key.ev);
+    }
     QSqlQuery q =
-        prepared(QStringLiteral("SELECT %1ravaru.ev\n").arg(keyOrder ? QString() : field + QLatin1Char(',')) +
-                     m_parts.fromWhere + QStringLiteral(" AND (ravaru.ravaru=?)\nORDER BY ") +
-                     orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
-                 {ravaru});
+        prepared(QStringLiteral("SELECT %1ravaru.ev\n").arg(sortColumn) + m_query.fromWhere() + match +
+                     QStringLiteral("\nORDER BY ") + orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
+                 values);
     if (!q.next())
         return -1;
-    if (keyOrder)
-        return rowOfKey({}, {}, q.value(0), ravaru);
-    return rowOfKey(field, q.value(0), q.value(1), ravaru);
+    if (m_query.isKeyOrder())
+        return rowsBefore({}, q.value(0), key.ravaru);
+    return rowsBefore(q.value(0), q.value(1), key.ravaru);
 }
-
 int RegistryListModel::locate(const QString& field, const QString& text) const {
     if (!m_open || m_rows == 0 || text.isEmpty())
         return -1;
@@ -302,17 +281,15 @@ int RegistryListModel::locate(const QString& field, const QString& text) const {
         match = QStringLiteral("UPPER(SUBSTR(%1,1,%2))=?").arg(field).arg(text.size());
         break;
     }
-    const bool keyOrder = isKeyOrder();
     QSqlQuery q =
         prepared(QStringLiteral("SELECT %1,ravaru.ev,ravaru.ravaru\n")
-                         .arg(keyOrder ? QStringLiteral("ravaru.ravaru") : m_parts.orderBy) +
-                     m_parts.fromWhere + QStringLiteral(" AND (") + match + QStringLiteral(")\nORDER BY ") +
+                         .arg(m_query.isKeyOrder() ? QStringLiteral("ravaru.ravaru") : m_query.sortField) +
+                     m_query.fromWhere() + QStringLiteral(" AND (") + match + QStringLiteral(")\nORDER BY ") +
                      orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
                  {value});
     if (!q.next())
         return -1;
-    return keyOrder ? rowOfKey({}, {}, q.value(1), q.value(2))
-                    : rowOfKey(m_parts.orderBy, q.value(0), q.value(1), q.value(2));
+    return rowsBefore(q.value(0), q.value(1), q.value(2));
 }
 
 } // namespace ravaru

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/list_query.h"
+#include "data/list_query.h"
+#include "data/record_key.h"
 #include "data/record_rules.h"
 
 #include <QAbstractTableModel>
@@ -29,11 +30,13 @@ public:
 
     explicit RegistryListModel(QObject* parent = nullptr);
 
-    const QStringList& sql() const { return m_sql; }
-    QStringList& sql() { return m_sql; }
+    // The query of the rows shown (of the last open).
+    const ListQuery& query() const { return m_query; }
 
-    // Runs the query text as it stands now; throws DbError (the list then stays closed).
-    void open();
+    // Runs the query; throws DbError (the list then stays closed).
+    void open(const ListQuery& query);
+    // Runs the query of the last open again.
+    void reopen() { open(m_query); }
     void close();
     bool isOpen() const { return m_open; }
 
@@ -46,8 +49,9 @@ public:
     QSqlRecord record(int row) const;
     DisplayFields displayFields(int row) const;
 
-    // Row of the record with this sequence number, or -1.
-    int rowOfSequence(int ravaru) const;
+    // Row of the record with this key, or -1. A key without a year names the record of that
+    // sequence number that comes first in the list.
+    int rowOfKey(const RecordKey& key) const;
     // First row, in list order, whose field matches the text: a text field by its beginning
     // without regard to letter case, a number or date field by equal value. -1 when none
     // matches or the text cannot be compared with the field.
@@ -68,16 +72,10 @@ private:
     const Row* row(int index, const Page** page = nullptr) const;
     QVariant value(const Row& row, const QString& field) const;
     QString orderWithTiebreak() const;
-    QString keyOrder() const;
-    bool isKeyOrder() const; // the list is in year and sequence order
-    // FROM and WHERE of the count: without the joined tables when nothing needs them, as they
-    // join on unique keys and cannot change the number of rows.
-    QString countFromWhere() const;
-    int rowOfKey(const QString& field, const QVariant& value, const QVariant& ev,
-                 const QVariant& ravaru) const;
+    // Rows before the record in list order, given its sort-field value, year and number.
+    int rowsBefore(const QVariant& sortValue, const QVariant& ev, const QVariant& ravaru) const;
 
-    QStringList m_sql;
-    ListSqlParts m_parts;
+    ListQuery m_query;
     bool m_open = false;
     int m_rows = 0;
     mutable QHash<int, Page> m_pages;

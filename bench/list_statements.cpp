@@ -1,6 +1,5 @@
 #include "bench/list_statements.h"
 
-#include "common/sql_text.h"
 #include "common/sql_translator.h"
 #include "data/schema.h"
 
@@ -9,14 +8,13 @@
 namespace ravaru::bench {
 
 ListStatements listStatements(Backend backend, int year, Direction direction, const QString& typed) {
-    QStringList sql = initialListSql();
-    setCondition(sql, listCondition(year, direction, {}, quickSearchCondition(typed)));
-    const ListSqlParts parts = splitListSql(sql);
+    ListQuery query;
+    query.year = year;
+    query.direction = direction;
+    query.quickSearch = typed;
     const SqlDialect dialect{backend, schema::dateColumns()};
-    return {translateSql(QStringLiteral("SELECT COUNT(*)\n") + parts.fromWhere + QLatin1Char(';'), dialect),
-            translateSql(parts.select + QLatin1Char('\n') + parts.fromWhere + QStringLiteral("\nORDER BY ") +
-                             parts.orderBy + QStringLiteral(" LIMIT 200 OFFSET 0;"),
-                         dialect)};
+    return {translateSql(query.countStatement(), dialect),
+            translateSql(query.pageStatement(backend, 200, 0), dialect)};
 }
 
 QString normalizedSql(const QString& sql) {

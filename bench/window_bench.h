@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/list_query.h"
+#include "data/list_query.h"
 
 #include <QObject>
 #include <QString>

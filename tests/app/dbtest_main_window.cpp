@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_F8);
         QCOMPARE(tabs->currentIndex(), 3);
         QCOMPARE(model()->rowCount(), 30);
-        QVERIFY(m_window->listModel()->sql().at(7).startsWith("WHERE (ev=2024)"));
+        QVERIFY(m_window->listModel()->query().lines().at(7).startsWith("WHERE (ev=2024)"));
     }
 
     void filteringSearch() {
@@ -223,7 +223,7 @@ private Q_SLOTS:
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         };
         click(4); // kitől
-        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY kitol;"));
+        QCOMPARE(m_window->listModel()->query().lines().at(8), QStringLiteral("ORDER BY kitol;"));
         QCOMPARE(status("sbSorrend"), QStringLiteral("Sorrend: kitől"));
         QCOMPARE(m_window->sortField(), QStringLiteral("kitol"));
         QCOMPARE(QApplication::focusWidget(), search());
@@ -232,23 +232,23 @@ private Q_SLOTS:
         QCOMPARE(m_window->currentRecord().value("kitol").toString(), QStringLiteral("Kovács Éva"));
         QCOMPARE(currentSequence(), 1);
         click(2);
-        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY ravaru;"));
+        QCOMPARE(m_window->listModel()->query().lines().at(8), QStringLiteral("ORDER BY ravaru;"));
         QCOMPARE(status("sbSorrend"), QStringLiteral("Sorrend: iktatószám"));
         click(1);
-        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY nyomtatni;"));
+        QCOMPARE(m_window->listModel()->query().lines().at(8), QStringLiteral("ORDER BY nyomtatni;"));
         click(0);
-        QCOMPARE(m_window->listModel()->sql().at(8), QStringLiteral("ORDER BY nyomtatni;"));
+        QCOMPARE(m_window->listModel()->query().lines().at(8), QStringLiteral("ORDER BY nyomtatni;"));
     }
 
     void repositionFindsTheRecordInAnyOrder() {
         trigger("aOsszes");
-        m_window->refreshAndReposition(17);
+        m_window->refreshAndReposition({17, 2024});
         QCOMPARE(currentSequence(), 17);
         m_window->list()->horizontalHeader()->sectionClicked(4);
-        m_window->refreshAndReposition(17);
+        m_window->refreshAndReposition({17, 2024});
         QCOMPARE(currentSequence(), 17);
-        QCOMPARE(m_window->list()->currentIndex().row(), model()->rowOfSequence(17));
-        m_window->refreshAndReposition(999);
+        QCOMPARE(m_window->list()->currentIndex().row(), model()->rowOfKey({17, 2024}));
+        m_window->refreshAndReposition({999, 2024});
         QCOMPARE(m_window->list()->currentIndex().row(), 0);
     }
 
@@ -289,8 +289,8 @@ private Q_SLOTS:
 
     void issuedAndOutgoingRowsAreColoured() {
         trigger("aOsszes");
-        const int issued = model()->rowOfSequence(3);
-        const int outgoing = model()->rowOfSequence(2);
+        const int issued = model()->rowOfKey({3, 0});
+        const int outgoing = model()->rowOfKey({2, 0});
         QVERIFY(model()->index(issued, 4).data(RegistryListModel::IssuedRole).toBool());
         QVERIFY(model()->index(outgoing, 4).data(RegistryListModel::OutgoingRole).toBool());
         QVERIFY(!model()->index(issued, 4).data(RegistryListModel::ReminderRole).toBool());

@@ -52,7 +52,7 @@ public:
     void trigger(const char* name) const { m_window->action(QString::fromLatin1(name))->trigger(); }
     int currentSequence() const { return m_window->currentRecord().value("ravaru").toInt(); }
     // Moves the list to the record of that sequence number.
-    void select(int ravaru) const { m_window->refreshAndReposition(ravaru); }
+    void select(int ravaru) const { m_window->refreshAndReposition({ravaru, 0}); }
 
 private:
     std::unique_ptr<TestStore> m_store;
