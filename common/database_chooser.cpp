@@ -31,9 +31,9 @@ Tfrm_AdatbazisNyit::Tfrm_AdatbazisNyit(const QStringList& names, const QStringLi
         m_ui->lbNevek->setCurrentRow(0);
     m_ui->lbNevek->setFocus();
 
-    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_AdatbazisNyit::btnOKClick);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_AdatbazisNyit::acceptChoice);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->lbNevek, &QListWidget::itemDoubleClicked, this, &Tfrm_AdatbazisNyit::lbNevekDblClick);
+    connect(m_ui->lbNevek, &QListWidget::itemDoubleClicked, this, &Tfrm_AdatbazisNyit::chooseItem);
 
     ensurePolished();
     layout()->activate();
@@ -49,11 +49,11 @@ int Tfrm_AdatbazisNyit::selectedIndex() const {
     return item && item->isSelected() ? m_ui->lbNevek->row(item) : -1;
 }
 
-void Tfrm_AdatbazisNyit::btnOKClick() {
+void Tfrm_AdatbazisNyit::acceptChoice() {
     acceptIfExists();
 }
 
-void Tfrm_AdatbazisNyit::lbNevekDblClick(QListWidgetItem* item) {
+void Tfrm_AdatbazisNyit::chooseItem(QListWidgetItem* item) {
     if (!item)
         return;
     m_ui->lbNevek->setCurrentItem(item);

@@ -34,8 +34,8 @@ public:
     int selectedIndex() const;
 
 private:
-    void btnOKClick();
-    void lbNevekDblClick(QListWidgetItem* item);
+    void acceptChoice();
+    void chooseItem(QListWidgetItem* item);
     void acceptIfExists();
 
     std::unique_ptr<Ui::Tfrm_AdatbazisNyit> m_ui;

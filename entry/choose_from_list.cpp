@@ -16,9 +16,9 @@ Tfrm_Valaszt::Tfrm_Valaszt(const QString& title, const QStringList& lines, QWidg
     if (m_ui->lbSorok->count() > 0)
         m_ui->lbSorok->setCurrentRow(0);
     m_ui->lbSorok->setFocus();
-    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Valaszt::btnOKClick);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Valaszt::acceptChoice);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->lbSorok, &QListWidget::itemDoubleClicked, this, &Tfrm_Valaszt::lbSorokDblClick);
+    connect(m_ui->lbSorok, &QListWidget::itemDoubleClicked, this, &Tfrm_Valaszt::chooseItem);
 }
 
 Tfrm_Valaszt::~Tfrm_Valaszt() = default;
@@ -28,7 +28,7 @@ int Tfrm_Valaszt::selectedIndex() const {
     return item && item->isSelected() ? m_ui->lbSorok->row(item) : -1;
 }
 
-void Tfrm_Valaszt::btnOKClick() {
+void Tfrm_Valaszt::acceptChoice() {
     // An empty list leaves nothing to choose; "OK" then counts as cancelling.
     if (selectedIndex() < 0)
         reject();
@@ -36,7 +36,7 @@ void Tfrm_Valaszt::btnOKClick() {
         accept();
 }
 
-void Tfrm_Valaszt::lbSorokDblClick(QListWidgetItem* item) {
+void Tfrm_Valaszt::chooseItem(QListWidgetItem* item) {
     if (item && item->isSelected())
         accept();
 }

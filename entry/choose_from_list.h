@@ -26,8 +26,8 @@ public:
     int selectedIndex() const;
 
 private:
-    void btnOKClick();
-    void lbSorokDblClick(QListWidgetItem* item);
+    void acceptChoice();
+    void chooseItem(QListWidgetItem* item);
 
     std::unique_ptr<Ui::Tfrm_Valaszt> m_ui;
 };

@@ -18,13 +18,13 @@ Tfrm_Inp::Tfrm_Inp(const QString& title, const QString& prompt, int value, QWidg
     m_ui->edtSzam->setValidator(new CharacterSetValidator(kDigits + QLatin1Char('-'), m_ui->edtSzam));
     m_ui->edtSzam->setText(QString::number(value));
     m_ui->edtSzam->selectAll();
-    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Inp::btnOKClick);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Inp::acceptNumber);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 Tfrm_Inp::~Tfrm_Inp() = default;
 
-void Tfrm_Inp::btnOKClick() {
+void Tfrm_Inp::acceptNumber() {
     const NumberEntry entry = checkNumberEntry(m_ui->edtSzam->text());
     if (!entry.value) {
         ui().showError(entry.error);

@@ -25,7 +25,7 @@ public:
     int value() const { return m_value; }
 
 private:
-    void btnOKClick();
+    void acceptNumber();
 
     std::unique_ptr<Ui::Tfrm_Inp> m_ui;
     int m_value = 0;

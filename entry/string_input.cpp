@@ -26,7 +26,7 @@ Tfrm_InpStr::Tfrm_InpStr(const QString& title, const QString& prompt, const QStr
         m_ui->edtSzoveg->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
                                            .arg(passwordCharacter.unicode()));
     }
-    connect(m_ui->edtSzoveg, &QLineEdit::textChanged, this, &Tfrm_InpStr::edtSzovegChange);
+    connect(m_ui->edtSzoveg, &QLineEdit::textChanged, this, &Tfrm_InpStr::followLetterCase);
     m_ui->edtSzoveg->setText(text);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
@@ -38,7 +38,7 @@ QString Tfrm_InpStr::text() const {
     return m_ui->edtSzoveg->text();
 }
 
-void Tfrm_InpStr::edtSzovegChange(const QString& text) {
+void Tfrm_InpStr::followLetterCase(const QString& text) {
     if (m_letterCase != LetterCase::UpperCaseIdentifier)
         return;
     const QString identifier = upperCaseIdentifier(text);

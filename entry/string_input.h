@@ -31,7 +31,7 @@ public:
     QString text() const;
 
 private:
-    void edtSzovegChange(const QString& text);
+    void followLetterCase(const QString& text);
 
     std::unique_ptr<Ui::Tfrm_InpStr> m_ui;
     LetterCase m_letterCase;

@@ -30,10 +30,10 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(const AppPaths& paths, QWidget* parent)
     m_paths.recheckProgramFolder();
     m_ui->Edit1->setText(initialDataFolder(m_paths));
 
-    connect(m_ui->Button7, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button7Click);
-    connect(m_ui->Button3, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button3Click);
-    connect(m_ui->Button1, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button1Click);
-    connect(m_ui->Button2, &QPushButton::clicked, this, &Tfrm_Upd_Main::Button2Click);
+    connect(m_ui->Button7, &QPushButton::clicked, this, &Tfrm_Upd_Main::chooseStore);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &Tfrm_Upd_Main::runUpgrade);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &Tfrm_Upd_Main::runRebuild);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &QWidget::close);
 
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -59,7 +59,7 @@ void Tfrm_Upd_Main::reject() {
         QDialog::reject();
 }
 
-void Tfrm_Upd_Main::Button7Click() {
+void Tfrm_Upd_Main::chooseStore() {
     const DatabaseList list = maintenanceDatabaseList(m_paths);
     const int chosen =
         chooseDatabase(list.names, list.entries, QStringLiteral("Ruvavo program adatbázis választás"), this,
@@ -68,18 +68,14 @@ void Tfrm_Upd_Main::Button7Click() {
         m_ui->Edit1->setText(field(QStringLiteral(";"), list.entries.at(chosen), 2));
 }
 
-void Tfrm_Upd_Main::Button3Click() {
+void Tfrm_Upd_Main::runUpgrade() {
     const QString path = m_ui->Edit1->text();
     start([path](OperationReport& report) { runUpgradeCommand(path, report); });
 }
 
-void Tfrm_Upd_Main::Button1Click() {
+void Tfrm_Upd_Main::runRebuild() {
     const QString path = m_ui->Edit1->text();
     start([path](OperationReport& report) { runRebuildCommand(path, report); });
-}
-
-void Tfrm_Upd_Main::Button2Click() {
-    close();
 }
 
 void Tfrm_Upd_Main::start(const std::function<void(OperationReport&)>& operation) {

@@ -45,10 +45,10 @@ protected:
     void reject() override;
 
 private:
-    void Button7Click();
-    void Button3Click();
-    void Button1Click();
-    void Button2Click();
+    // What the buttons run (their object names stay Button7, Button3 and Button1; Button2 closes).
+    void chooseStore(); // fills the path box from the database choice
+    void runUpgrade();  // brings the store in the path box to the current layout
+    void runRebuild();  // rebuilds the indexes of the store in the path box
 
     void start(const std::function<void(OperationReport&)>& operation);
     void workerFinished();

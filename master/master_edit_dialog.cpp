@@ -67,7 +67,7 @@ MasterEditDialog::MasterEditDialog(const ListDescription& description, const Mas
         setTabOrder(m_ui->btnOK, m_ui->btnMegsem);
     }
 
-    connect(m_ui->btnOK, &QPushButton::clicked, this, &MasterEditDialog::btnOKClick);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &MasterEditDialog::storeRow);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     // Ctrl+Enter presses "OK" wherever the focus is.
     for (const QKeySequence& keys :
@@ -108,7 +108,7 @@ QVariantMap MasterEditDialog::typedValues() const {
     return values;
 }
 
-void MasterEditDialog::btnOKClick() {
+void MasterEditDialog::storeRow() {
     try {
         m_storedKey =
             m_originalKey ? m_table.update(*m_originalKey, typedValues()) : m_table.insert(typedValues());

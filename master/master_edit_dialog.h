@@ -45,7 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void btnOKClick();
+    void storeRow();
     QVariantMap typedValues() const;
 
     std::unique_ptr<Ui::MasterEditDialog> m_ui;

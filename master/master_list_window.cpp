@@ -60,17 +60,17 @@ MasterListWindow::MasterListWindow(ListDescription description, bool choose, QWi
     m_ui->Edit1->installEventFilter(this);
     buildContextMenu();
 
-    connect(m_ui->aUj, &QAction::triggered, this, &MasterListWindow::aUjExecute);
-    connect(m_ui->aSzerkeszt, &QAction::triggered, this, &MasterListWindow::aSzerkesztExecute);
-    connect(m_ui->aTorol, &QAction::triggered, this, &MasterListWindow::aTorolExecute);
+    connect(m_ui->aUj, &QAction::triggered, this, &MasterListWindow::addRow);
+    connect(m_ui->aSzerkeszt, &QAction::triggered, this, &MasterListWindow::editCurrentRow);
+    connect(m_ui->aTorol, &QAction::triggered, this, &MasterListWindow::deleteCurrentRow);
     connect(m_ui->aKereso, &QAction::triggered, m_ui->Edit1, [this] { m_ui->Edit1->setFocus(); });
-    connect(m_ui->aElfogad, &QAction::triggered, this, &MasterListWindow::aElfogadExecute);
+    connect(m_ui->aElfogad, &QAction::triggered, this, &MasterListWindow::acceptCurrentRow);
     connect(m_ui->aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(view, &QTableView::doubleClicked, this, &MasterListWindow::gridDoubleClicked);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &MasterListWindow::headerClicked);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &MasterListWindow::updateCounter);
-    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &MasterListWindow::Edit1Change);
+    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &MasterListWindow::searchFor);
 
     reload(std::nullopt, 0);
     showSortField();
@@ -129,18 +129,18 @@ bool MasterListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->grdLista) {
         if (event->type() == QEvent::Resize)
             fitColumns();
-        else if (event->type() == QEvent::KeyPress && gridKeyPress(static_cast<QKeyEvent*>(event)))
+        else if (event->type() == QEvent::KeyPress && handleGridKey(static_cast<QKeyEvent*>(event)))
             return true;
     } else if (watched == m_ui->Edit1) {
         if (event->type() == QEvent::FocusIn)
             m_ui->Edit1->selectAll();
-        else if (event->type() == QEvent::KeyPress && searchKeyPress(static_cast<QKeyEvent*>(event)))
+        else if (event->type() == QEvent::KeyPress && handleSearchKey(static_cast<QKeyEvent*>(event)))
             return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool MasterListWindow::gridKeyPress(const QKeyEvent* key) {
+bool MasterListWindow::handleGridKey(const QKeyEvent* key) {
     const QString typed = key->text();
     const bool commandKey = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (commandKey || typed.size() != 1 || !startsSearch(typed.front()))
@@ -151,7 +151,7 @@ bool MasterListWindow::gridKeyPress(const QKeyEvent* key) {
     return true;
 }
 
-bool MasterListWindow::searchKeyPress(const QKeyEvent* key) {
+bool MasterListWindow::handleSearchKey(const QKeyEvent* key) {
     switch (key->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -164,7 +164,7 @@ bool MasterListWindow::searchKeyPress(const QKeyEvent* key) {
     }
 }
 
-void MasterListWindow::Edit1Change(const QString& text) {
+void MasterListWindow::searchFor(const QString& text) {
     if (!m_description.searchFields.isEmpty()) {
         m_condition = text.isEmpty() ? m_description.baseCondition
                                      : containsCondition(m_description.searchFields, text);
@@ -192,20 +192,20 @@ void MasterListWindow::headerClicked(int column) {
 
 void MasterListWindow::gridDoubleClicked() {
     if (m_choose)
-        aElfogadExecute();
+        acceptCurrentRow();
     else
-        aSzerkesztExecute();
+        editCurrentRow();
 }
 
-void MasterListWindow::aUjExecute() {
+void MasterListWindow::addRow() {
     runEditDialog({}, std::nullopt);
 }
 
-void MasterListWindow::aSzerkesztExecute() {
+void MasterListWindow::editCurrentRow() {
     const int row = currentRow();
     if (row < 0) {
         if (m_description.rowsKind == ListRowsKind::Table)
-            aUjExecute();
+            addRow();
         return;
     }
     QVariantMap values;
@@ -221,7 +221,7 @@ void MasterListWindow::runEditDialog(const QVariantMap& values, std::optional<in
         reloadReported(dialog.storedKey(), currentRow());
 }
 
-void MasterListWindow::aTorolExecute() {
+void MasterListWindow::deleteCurrentRow() {
     const int row = currentRow();
     const bool table = m_description.rowsKind == ListRowsKind::Table;
     if (row < 0 && !table)
@@ -240,7 +240,7 @@ void MasterListWindow::aTorolExecute() {
     reloadReported(std::nullopt, table ? row : 0);
 }
 
-void MasterListWindow::aElfogadExecute() {
+void MasterListWindow::acceptCurrentRow() {
     const int row = currentRow();
     if (row < 0) {
         // An empty table offers "nothing" as its choice; an empty search result offers none.

@@ -55,11 +55,11 @@ protected:
     QAction* acceptAction() const;
 
 private:
-    void aUjExecute();
-    void aSzerkesztExecute();
-    void aTorolExecute();
-    void aElfogadExecute();
-    void Edit1Change(const QString& text);
+    void addRow();
+    void editCurrentRow();
+    void deleteCurrentRow();
+    void acceptCurrentRow();
+    void searchFor(const QString& text);
     void headerClicked(int column);
     void gridDoubleClicked();
 
@@ -78,8 +78,8 @@ private:
     void fitColumns();
     void showSortField();
     bool isNumberField(const QString& field) const;
-    bool gridKeyPress(const QKeyEvent* key);
-    bool searchKeyPress(const QKeyEvent* key);
+    bool handleGridKey(const QKeyEvent* key);
+    bool handleSearchKey(const QKeyEvent* key);
 
     ListDescription m_description;
     bool m_choose;

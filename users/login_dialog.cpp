@@ -18,8 +18,8 @@ Tfrm_Login::Tfrm_Login(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     m_ui->setupUi(this);
     new FormConventions(this);
     maskPasswords(this);
-    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Login::btnOKClick);
-    connect(m_ui->btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::btnUjJelszoClick);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_Login::checkLogin);
+    connect(m_ui->btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::changePassword);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     m_ui->edtFelhasznalo->setFocus();
 }
@@ -35,7 +35,7 @@ void Tfrm_Login::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Tfrm_Login::btnOKClick() {
+void Tfrm_Login::checkLogin() {
     try {
         if (verifyLogin(m_ui->edtFelhasznalo->text(), m_ui->edtJelszo->text(), beall()))
             accept();
@@ -44,7 +44,7 @@ void Tfrm_Login::btnOKClick() {
     }
 }
 
-void Tfrm_Login::btnUjJelszoClick() {
+void Tfrm_Login::changePassword() {
     try {
         changeOwnPassword(m_ui->edtFelhasznalo->text(), m_ui->edtJelszo->text(), beall());
     } catch (const AppError& e) {

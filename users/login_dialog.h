@@ -25,8 +25,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void btnOKClick();
-    void btnUjJelszoClick();
+    void checkLogin();
+    void changePassword();
 
     std::unique_ptr<Ui::Tfrm_Login> m_ui;
 };

@@ -25,7 +25,7 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(const UserTable& table, con
     m_ui->edtFelhasznaloNev->setText(user.felhasznaloNev);
     m_ui->edtJelszo->setText(user.jelszo);
     m_ui->edtJelszoUjra->setText(m_ui->edtJelszo->text());
-    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_FelhasznaloSzerkeszt::btnOKClick);
+    connect(m_ui->btnOK, &QPushButton::clicked, this, &Tfrm_FelhasznaloSzerkeszt::storeUser);
     connect(m_ui->btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     // Ctrl+Enter presses "OK" wherever the focus is, a focused button included.
     for (const QKeySequence& keys :
@@ -50,7 +50,7 @@ void Tfrm_FelhasznaloSzerkeszt::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Tfrm_FelhasznaloSzerkeszt::btnOKClick() {
+void Tfrm_FelhasznaloSzerkeszt::storeUser() {
     const QString refusal = saveUser(m_table, editedUser(), m_ui->edtJelszoUjra->text(), m_originalCode);
     if (!refusal.isEmpty()) {
         ui().showError(refusal);

@@ -35,7 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void btnOKClick();
+    void storeUser();
 
     std::unique_ptr<Ui::Tfrm_FelhasznaloSzerkeszt> m_ui;
     const UserTable& m_table;

@@ -50,15 +50,15 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent)
     separator->setSeparator(true);
     grid->addActions({m_ui->aUjFelhasznalo, m_ui->aSzerkeszt, m_ui->aTorol, separator, m_ui->aBezar});
 
-    connect(m_ui->aUj, &QAction::triggered, this, &Tfrm_Felhasznalo::aUjExecute);
-    connect(m_ui->aUjFelhasznalo, &QAction::triggered, this, &Tfrm_Felhasznalo::aUjExecute);
-    connect(m_ui->aSzerkeszt, &QAction::triggered, this, &Tfrm_Felhasznalo::aSzerkesztExecute);
-    connect(m_ui->aTorol, &QAction::triggered, this, &Tfrm_Felhasznalo::aTorolExecute);
+    connect(m_ui->aUj, &QAction::triggered, this, &Tfrm_Felhasznalo::addUser);
+    connect(m_ui->aUjFelhasznalo, &QAction::triggered, this, &Tfrm_Felhasznalo::addUser);
+    connect(m_ui->aSzerkeszt, &QAction::triggered, this, &Tfrm_Felhasznalo::editCurrentUser);
+    connect(m_ui->aTorol, &QAction::triggered, this, &Tfrm_Felhasznalo::deleteCurrentUser);
     connect(m_ui->aBezar, &QAction::triggered, this, &QDialog::reject);
-    connect(grid, &QTableView::doubleClicked, this, &Tfrm_Felhasznalo::aSzerkesztExecute);
+    connect(grid, &QTableView::doubleClicked, this, &Tfrm_Felhasznalo::editCurrentUser);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Tfrm_Felhasznalo::updateCounter);
-    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &Tfrm_Felhasznalo::Edit1Change);
+    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &Tfrm_Felhasznalo::searchFor);
 
     reload(std::nullopt, 0);
     grid->setFocus();
@@ -78,7 +78,7 @@ bool Tfrm_Felhasznalo::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (watched == m_ui->grdFelhasznalok)
-        return gridKeyPress(key) || QDialog::eventFilter(watched, event);
+        return handleGridKey(key) || QDialog::eventFilter(watched, event);
     if (watched == m_ui->Edit1) {
         switch (key->key()) {
         case Qt::Key_Up:
@@ -94,7 +94,7 @@ bool Tfrm_Felhasznalo::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool Tfrm_Felhasznalo::gridKeyPress(const QKeyEvent* key) {
+bool Tfrm_Felhasznalo::handleGridKey(const QKeyEvent* key) {
     if (isPlainEnter(key)) {
         m_ui->aSzerkeszt->trigger();
         return true;
@@ -109,20 +109,20 @@ bool Tfrm_Felhasznalo::gridKeyPress(const QKeyEvent* key) {
     return true;
 }
 
-void Tfrm_Felhasznalo::Edit1Change(const QString& text) {
+void Tfrm_Felhasznalo::searchFor(const QString& text) {
     const int row = firstCodeStarting(m_model->codes(), text);
     if (row >= 0)
         setCurrentRow(row);
 }
 
-void Tfrm_Felhasznalo::aUjExecute() {
+void Tfrm_Felhasznalo::addUser() {
     const UserRecord fresh; // both rights off
     Tfrm_FelhasznaloSzerkeszt dialog(m_table, fresh, std::nullopt, this);
     if (dialog.exec() == QDialog::Accepted)
         reloadReported(dialog.editedUser().felhasznalo, currentRow());
 }
 
-void Tfrm_Felhasznalo::aSzerkesztExecute() {
+void Tfrm_Felhasznalo::editCurrentUser() {
     const int row = currentRow();
     if (row < 0)
         return;
@@ -132,7 +132,7 @@ void Tfrm_Felhasznalo::aSzerkesztExecute() {
         reloadReported(dialog.editedUser().felhasznalo, row);
 }
 
-void Tfrm_Felhasznalo::aTorolExecute() {
+void Tfrm_Felhasznalo::deleteCurrentUser() {
     const int row = currentRow();
     if (row < 0)
         return;

@@ -33,10 +33,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void aUjExecute();
-    void aSzerkesztExecute();
-    void aTorolExecute();
-    void Edit1Change(const QString& text);
+    void addUser();
+    void editCurrentUser();
+    void deleteCurrentUser();
+    void searchFor(const QString& text);
 
     // Reads the users again and makes current the row with `code`, or else row `fallbackRow`
     // (kept within the list).
@@ -46,7 +46,7 @@ private:
     int currentRow() const;
     void setCurrentRow(int row);
     void updateCounter();
-    bool gridKeyPress(const QKeyEvent* key);
+    bool handleGridKey(const QKeyEvent* key);
 
     std::unique_ptr<Ui::Tfrm_Felhasznalo> m_ui;
     UserTable m_table;

@@ -2,13 +2,11 @@
 #include "app/main_window.h"
 #include "app/registry_list_model.h"
 #include "common/beall.h"
-#include "common/clock.h"
 #include "common/connection.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
-#include "data/store.h"
-#include "tests/fixtures/app_environment.h"
-#include "tests/fixtures/test_store.h"
+#include "tests/app/main_window_fixture.h"
+#include "tests/fixtures/modal_dialogs.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -23,8 +21,7 @@ using namespace ravaru;
 namespace {
 
 // Records of 2024: odd numbers incoming, even outgoing; number 5 is other.
-void fillStore(const DbLocation& location) {
-    openStore(kRavaruConnection, location);
+void fillStore() {
     const Sql sql;
     const QStringList senders = {"Abonyi Kft.", "Kovács Éva", "KABA Zrt.", "Szabó és Tsa", "Árpád Bt."};
     for (int n = 1; n <= 30; ++n) {
@@ -39,14 +36,11 @@ void fillStore(const DbLocation& location) {
                         .arg(n % 28 + 1, 2, 10, QLatin1Char('0')));
     }
     sql.execute("INSERT INTO ravaru (ravaru,ev,targy,irany) VALUES (1,2023,'Tavalyi',0);");
-    Connection::close(kRavaruConnection);
 }
 
 // Answers the next modal dialog by typing into its field and pressing Enter.
 void answerNumberDialog(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
+    test::onModalDialog([text](QDialog* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtSzam"));
         QVERIFY(edit);
         edit->selectAll();
@@ -62,9 +56,8 @@ void answerNumberDialog(const QString& text) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestStore> m_store;
-    std::unique_ptr<test::AppEnvironment> m_env;
-    std::unique_ptr<Tfrm_Main> m_window;
+    std::unique_ptr<test::MainWindowFixture> m_fixture;
+    Tfrm_Main* m_window = nullptr;
 
     RegistryListModel* model() const { return m_window->listModel(); }
     QLineEdit* search() const { return m_window->findChild<QLineEdit*>(QStringLiteral("edtKeres")); }
@@ -81,32 +74,21 @@ class TestMainWindow : public QObject {
     void trigger(const char* name) { m_window->action(QString::fromLatin1(name))->trigger(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        ui().setScripted(true);
-        m_store = std::make_unique<test::TestStore>();
-        fillStore(m_store->location());
-    }
+    void initTestCase() { m_fixture = std::make_unique<test::MainWindowFixture>(fillStore); }
 
     void init() {
-        ui().setScripted(true);
-        m_env = std::make_unique<test::AppEnvironment>();
-        m_env->setValue("Adatbazis", "ConStr1", "Teszt;" + m_store->locationText() + ";");
-        m_env->setValue("Alapertek", "Ev", "2024");
-        m_window = std::make_unique<Tfrm_Main>();
-        QVERIFY(!m_window->startAbandoned());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_fixture->start(2024);
+        m_window = m_fixture->window();
     }
 
     void cleanup() {
-        m_window->close();
-        m_window.reset();
-        Connection::close(kRavaruConnection);
-        m_env.reset();
+        m_fixture->stop();
+        m_window = nullptr;
         QVERIFY2(ui().log().isEmpty(), qPrintable(ui().log().join('\n')));
+        QVERIFY2(test::allDialogsAnswered(), "a queued dialog step was left unused");
     }
 
-    void cleanupTestCase() { m_store.reset(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     void startsWithoutLogin() {
         QCOMPARE(beall().felhasznalo, QStringLiteral("rendszergazda"));
@@ -171,7 +153,7 @@ private Q_SLOTS:
         tabs->setCurrentIndex(2);
         QVERIFY(m_window->action("aEgyeb")->isChecked());
         QCOMPARE(listedSequences(), QList<int>{5});
-        QTest::keyClick(m_window.get(), Qt::Key_F8);
+        QTest::keyClick(m_window, Qt::Key_F8);
         QCOMPARE(tabs->currentIndex(), 3);
         QCOMPARE(model()->rowCount(), 30);
         QVERIFY(m_window->listModel()->query().lines().at(7).startsWith("WHERE (ev=2024)"));
@@ -184,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(model()->rowCount(), 18);
         for (int r = 0; r < model()->rowCount(); ++r)
             QVERIFY(model()->record(r).value("kitol").toString().toUpper().contains("AB"));
-        QTest::keyClick(m_window.get(), Qt::Key_F6);
+        QTest::keyClick(m_window, Qt::Key_F6);
         QCOMPARE(model()->rowCount(), 14); // the tab drops the search though the field keeps it
         QCOMPARE(search()->text(), QStringLiteral("ab"));
     }
@@ -270,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->findChild<QLabel*>("lblKeresEv")->text(), "Iktatás " + typed + " évre");
         QCOMPARE(model()->rowCount(), rows);
         m_window->close();
-        QCOMPARE(m_env->value("Alapertek", "Ev"), typed);
+        QCOMPARE(m_fixture->environment().value("Alapertek", "Ev"), typed);
     }
 
     void fontCommands() {

@@ -12,7 +12,7 @@
 
 using namespace ravaru;
 using test::click;
-using test::onNextDialog;
+using test::onModalDialog;
 using test::queryText;
 using test::typeInto;
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void handOutAndTakeBack() {
         m->select(5);
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_Kiad"));
             QCOMPARE(d->windowTitle(), QStringLiteral("Dokumentum kiadás"));
             d->findChild<QDateEdit*>("dtpDatum")->setDate(QDate(2024, 3, 15));
@@ -115,7 +115,7 @@ private Q_SLOTS:
 
     void handOutToNobodyOffersNamesOfIssuedRecords() {
         m->select(1);
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             auto* names = d->findChild<QComboBox*>("cbKinek");
             QCOMPARE(names->count(), 1); // only record 3 is handed out, to nobody named
             click(d, "btnOK");
@@ -127,12 +127,12 @@ private Q_SLOTS:
 
     void reminderSetAndCleared() {
         m->select(2);
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_Datumbe"));
             d->findChild<QDateEdit*>("dtpDatum")->setDate(QDate(2020, 1, 31)); // the past is allowed
             click(d, "btnOK");
         });
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Figyelmeztetés"));
             typeInto(d, "edtSzoveg", QStringLiteral("Határidő: 'holnap'"));
             click(d, "btnOK");
@@ -156,12 +156,12 @@ private Q_SLOTS:
 
     void newRecordsOneAfterAnother() {
         for (const char* subject : {"Új levél 1", "Új 'levél' 2"})
-            onNextDialog([subject](QWidget* d) {
+            onModalDialog([subject](QWidget* d) {
                 QCOMPARE(d->objectName(), QStringLiteral("frm_Szerkeszt"));
                 d->findChild<QComboBox*>("targy")->lineEdit()->setText(QString::fromUtf8(subject));
                 click(d, "btnOK");
             });
-        onNextDialog([](QWidget* d) { click(d, "btnMegsem"); });
+        onModalDialog([](QWidget* d) { click(d, "btnMegsem"); });
         m->trigger("aUj");
         QCOMPARE(
             queryText(
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
     void editAndDetailedSearch() {
         m->select(2);
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->findChild<QComboBox*>("targy")->currentText(), QStringLiteral("Második"));
             d->findChild<QComboBox*>("targy")->lineEdit()->setText(QStringLiteral("Átírt második"));
             click(d, "btnOK");
@@ -182,7 +182,7 @@ private Q_SLOTS:
                  QStringLiteral("2024|Átírt második"));
         QCOMPARE(m->currentSequence(), 2);
 
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_Keres"));
             typeInto(d, "edtKeresendo", QStringLiteral("ötöd"));
             click(d, "btnKeres");
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void statusFromTheStatusList() {
         m->select(4);
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_TorzsStatusz"));
             auto* grid = d->findChild<QTableView*>("grdLista");
             for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(QString, marked);
         for (const QString& text : typed)
-            onNextDialog([text](QWidget* d) {
+            onModalDialog([text](QWidget* d) {
                 typeInto(d, "edtSzam", text);
                 click(d, "btnOK");
             });
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QString, choice);
         QFETCH(QString, marked);
-        onNextDialog([choice](QWidget* d) {
+        onModalDialog([choice](QWidget* d) {
             auto* list = d->findChild<QListWidget*>("lbSorok");
             QVERIFY(list && list->count() > 0);
             QCOMPARE(list->item(0)->text(), QString()); // records without a value come first
@@ -299,7 +299,7 @@ private Q_SLOTS:
     }
 
     void markingByPeriod() {
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_Idoszak"));
             d->findChild<QDateEdit*>("dtpTol")->setDate(QDate(2024, 3, 3));
             d->findChild<QDateEdit*>("dtpIg")->setDate(QDate(2024, 3, 5));
@@ -310,7 +310,7 @@ private Q_SLOTS:
     }
 
     void emptyListChangesNothing() {
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             typeInto(d, "edtSzam", "1999");
             click(d, "btnOK");
         });
@@ -327,7 +327,7 @@ private Q_SLOTS:
     }
 
     void filterCommand() {
-        onNextDialog([](QWidget* d) {
+        onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_Szur"));
             d->findChild<QCheckBox*>("chkNyomtatni")->setChecked(true);
             click(d, "btnOK");
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(!m->window()->action("aSzur")->isChecked());
         QVERIFY(!m->window()->markedOnlyFilter());
         QCOMPARE(m->model()->rowCount(), 6);
-        onNextDialog([](QWidget* d) { click(d, "btnMegsem"); });
+        onModalDialog([](QWidget* d) { click(d, "btnMegsem"); });
         m->trigger("aSzur");
         QVERIFY(!m->window()->action("aSzur")->isChecked());
         QCOMPARE(m->model()->rowCount(), 6);

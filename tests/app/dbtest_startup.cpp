@@ -10,8 +10,8 @@
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
-#include "tests/fixtures/app_environment.h"
 #include "tests/fixtures/modal_dialogs.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 #include <QAction>
@@ -48,7 +48,6 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ui().setScripted(true); }
     void cleanup() {
         Connection::close(kRavaruConnection);
         QVERIFY(test::allDialogsAnswered());
@@ -57,7 +56,7 @@ private Q_SLOTS:
     void cancelledChoiceWritesNothing() {
         test::TestStore store;
         prepareStore(store.location(), false);
-        test::AppEnvironment env;
+        test::ProgramFixture env;
         env.setValue("Adatbazis", "ConStr1", "Egy;" + store.locationText() + ";");
         env.setValue("Adatbazis", "ConStr3", "Három;" + store.locationText() + ";");
         const QByteArray before = env.settingsBytes();
@@ -75,10 +74,10 @@ private Q_SLOTS:
     void refusedLoginWritesNothing() {
         test::TestStore store;
         prepareStore(store.location(), true);
-        test::AppEnvironment env;
+        test::ProgramFixture env;
         env.setValue("Adatbazis", "ConStr1", "Egy;" + store.locationText() + ";");
         const QByteArray before = env.settingsBytes();
-        test::onNextDialog([](QWidget* d) {
+        test::onModalDialog([](QWidget* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_Login"));
             test::click(d, "btnMegsem");
         });
@@ -96,10 +95,10 @@ private Q_SLOTS:
     void loggedInUserWithoutAdministratorRight() {
         test::TestStore store;
         prepareStore(store.location(), true);
-        test::AppEnvironment env;
+        test::ProgramFixture env;
         env.setValue("Adatbazis", "ConStr1", "Egy;" + store.locationText() + ";");
         env.setValue("Alapertek", "Ev", "2024");
-        test::onNextDialog([](QWidget* d) {
+        test::onModalDialog([](QWidget* d) {
             test::typeInto(d, "edtFelhasznalo", "kata");
             test::typeInto(d, "edtJelszo", "titok");
             test::click(d, "btnOK");
@@ -119,7 +118,7 @@ private Q_SLOTS:
     void freshInstallationCreatesBothStores() {
         if (test::testBackend() != Backend::Sqlite)
             QSKIP("the default entries are folders");
-        test::AppEnvironment env;
+        test::ProgramFixture env;
         QFile::remove(env.settingsFile());
         appPaths() = AppPaths::locate();
         QStringList offered;
@@ -144,7 +143,7 @@ private Q_SLOTS:
     }
 
     void unreachableStoreOpensWithoutData() {
-        test::AppEnvironment env;
+        test::ProgramFixture env;
         const QString missing = test::testBackend() == Backend::Sqlite ? QStringLiteral("/nincs/ilyen/mappa")
                                                                        : test::missingServerDatabase();
         env.setValue("Adatbazis", "ConStr1", "Egy;" + missing + ";");

@@ -1,13 +1,16 @@
 #pragma once
 
-// A running main window on a store of the backend under test, for the window tests.
+// A running main window on a store of the backend under test, for the window tests: the store is
+// made and filled once, start() runs the program on it in a fresh program folder (see
+// ProgramFixture), stop() closes it and resets what the run left behind.
 #include "app/main_window.h"
 #include "app/registry_list_model.h"
 #include "common/connection.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
-#include "tests/fixtures/app_environment.h"
+#include "tests/fixtures/modal_dialogs.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/test_store.h"
 
@@ -28,8 +31,8 @@ public:
 
     // Starts the program on the store with the year shown.
     void start(int year) {
-        ui().setScripted(true);
-        m_env = std::make_unique<AppEnvironment>();
+        m_env.reset();
+        m_env = std::make_unique<ProgramFixture>();
         m_env->setValue("Adatbazis", "ConStr1", "Teszt;" + m_store->locationText() + ";");
         m_env->setValue("Alapertek", "Ev", QString::number(year));
         m_window = std::make_unique<Tfrm_Main>();
@@ -38,17 +41,18 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
+    // Closes the window and the store; the program folder stays for checks until the next start()
+    // or the fixture's end.
     void stop() {
         if (m_window)
             m_window->close();
         m_window.reset();
         Connection::close(kRavaruConnection);
-        m_env.reset();
     }
 
     Tfrm_Main* window() const { return m_window.get(); }
     RegistryListModel* model() const { return m_window->listModel(); }
-    AppEnvironment& environment() const { return *m_env; }
+    ProgramFixture& environment() const { return *m_env; }
     void trigger(const char* name) const { m_window->action(QString::fromLatin1(name))->trigger(); }
     int currentSequence() const { return m_window->currentRecord().value("ravaru").toInt(); }
     // Moves the list to the record of that sequence number.
@@ -56,7 +60,7 @@ public:
 
 private:
     std::unique_ptr<TestStore> m_store;
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<ProgramFixture> m_env;
     std::unique_ptr<Tfrm_Main> m_window;
 };
 

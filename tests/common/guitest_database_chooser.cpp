@@ -1,12 +1,13 @@
 #include "common/database_chooser.h"
 #include "common/user_interaction.h"
+#include "tests/fixtures/modal_dialogs.h"
+#include "tests/fixtures/program_fixture.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -24,25 +25,21 @@ struct Outcome {
 };
 
 // Runs the chooser modally; `drive` acts on the dialog once it is up. A dialog still open
-// afterwards is noted and cancelled, so a failing test never hangs.
+// afterwards is noted (and cancelled by the driver, so a failing test never hangs).
 Outcome runChooser(const QStringList& names, const QStringList& entries, FolderCheck check,
                    const std::function<void(Tfrm_AdatbazisNyit&)>& drive) {
     Outcome outcome;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<Tfrm_AdatbazisNyit*>(QApplication::activeModalWidget());
+    test::onModalDialog([&](QDialog* shown) {
+        auto* dialog = qobject_cast<Tfrm_AdatbazisNyit*>(shown);
         if (!dialog)
             return;
         outcome.shown = true;
         drive(*dialog);
         QCoreApplication::processEvents();
         outcome.stayedOpen = dialog->isVisible();
-        if (outcome.stayedOpen)
-            dialog->reject();
     });
-    timer.start(0);
     outcome.result = chooseDatabase(names, entries, kTitle, nullptr, check);
+    test::dropDialogSteps(); // no dialog came: outcome.shown stays false
     return outcome;
 }
 
@@ -56,6 +53,7 @@ class GuiTestDatabaseChooser : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<test::ProgramFixture> m_program;
     QStringList m_names{QStringLiteral("1. Hiányzó"), QStringLiteral("2. Létező")};
     QStringList m_entries;
 
@@ -65,10 +63,10 @@ private Q_SLOTS:
         m_entries = {m_names[0] + QLatin1Char(';') + m_dir.filePath(QStringLiteral("nincs")) +
                          QLatin1Char(';'),
                      m_names[1] + QLatin1Char(';') + m_dir.path() + QLatin1Char(';')};
-        ui().setScripted(true);
     }
 
-    void init() { ui().takeLog(); }
+    void init() { m_program = std::make_unique<test::ProgramFixture>(); }
+    void cleanup() { m_program.reset(); }
 
     void dialogLayout() {
         Tfrm_AdatbazisNyit dialog(m_names, m_entries, kTitle);

@@ -6,6 +6,7 @@
 #include "common/ini_file.h"
 #include "common/settings_io.h"
 #include "common/user_interaction.h"
+#include "tests/fixtures/program_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ struct FakeChooser {
 class TestSettingsIo : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ProgramFixture> m_program;
     std::unique_ptr<QTemporaryDir> m_dir;
     AppPaths m_paths;
     QStringList m_prepared;
@@ -68,23 +70,18 @@ class TestSettingsIo : public QObject {
     QByteArray settingsFolderBytes() const { return m_paths.settingsFolder.toUtf8(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        Clock::setToday(QDate(2024, 6, 20));
-        ui().setScripted(true);
-    }
-
-    void cleanupTestCase() { Clock::setToday({}); }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
 
     void init() {
+        m_program = std::make_unique<test::ProgramFixture>(QDate(2024, 6, 20));
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_paths.programFolder = m_dir->filePath(QStringLiteral("Program"));
         m_paths.settingsFolder = m_dir->filePath(QStringLiteral("Common/Ravaru"));
         m_paths.settingsFile = m_paths.settingsFolder + QStringLiteral("/Ravaru.ini");
         m_prepared.clear();
-        ui().takeLog();
     }
+    void cleanup() { m_program.reset(); }
 
     void freshInstallationWritesDefaultEntries() {
         FakeChooser chooser;

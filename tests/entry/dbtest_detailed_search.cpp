@@ -89,10 +89,8 @@ private Q_SLOTS:
             insertRecord(columns, QString::fromUtf8(values));
     }
     void cleanupTestCase() { m_fixture.reset(); }
-    void init() {
-        RecordEditFixture::resetSettings();
-        ui().takeLog();
-    }
+    void init() { RecordEditFixture::startCase(); }
+    void cleanup() { QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused"); }
 
     void queryOfThreeLines() {
         QCOMPARE(detailedSearchSql(QStringLiteral("o'b")),

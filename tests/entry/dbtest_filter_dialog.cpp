@@ -1,11 +1,11 @@
 // The filter dialog on a real store: its group list, and the condition it returns, run as the
 // registry list runs it.
-#include "common/clock.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
 #include "entry/filter_dialog.h"
-#include "tests/entry/modal_dialog.h"
+#include "tests/entry/form_driver.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/test_store.h"
 
@@ -80,12 +80,12 @@ Q_DECLARE_METATYPE(ravaru::FilterChoices)
 class TestFilterDialog : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ProgramFixture> m_program;
     std::unique_ptr<test::TestStore> m_store;
 
 private Q_SLOTS:
     void initTestCase() {
-        ui().setScripted(true);
-        Clock::setToday(QDate(2024, 3, 20));
+        m_program = std::make_unique<test::ProgramFixture>(QDate(2024, 3, 20));
         m_store = std::make_unique<test::TestStore>();
         openStore(kRavaruConnection, m_store->location());
         for (const char* values : kRecords)
@@ -98,8 +98,9 @@ private Q_SLOTS:
     void cleanupTestCase() {
         Connection::close(kRavaruConnection);
         m_store.reset();
-        Clock::setToday(QDate());
+        m_program.reset();
     }
+    void cleanup() { QVERIFY2(test::allDialogsAnswered(), "a queued dialog step was left unused"); }
 
     void createdWithTheGroupsAndToday() {
         Tfrm_Szur dialog;

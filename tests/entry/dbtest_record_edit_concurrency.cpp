@@ -47,9 +47,9 @@ private Q_SLOTS:
     }
     void init() {
         Sql().execute(QStringLiteral("DELETE FROM ravaru;"));
-        RecordEditFixture::resetSettings();
-        ui().takeLog();
+        RecordEditFixture::startCase();
     }
+    void cleanup() { QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused"); }
 
     void numberTakenMeanwhileKeepsTheTypedRecord() {
         for (const char* values : {"1,2024", "2,2024", "3,2024", "4,2023"})
@@ -157,18 +157,13 @@ private Q_SLOTS:
     void missingColumnIsReportedBeforeTheFormOpens() {
         Sql().execute(QStringLiteral("ALTER TABLE ravaru DROP COLUMN munkaszam_nev;"));
         bool formOpened = false;
-        QTimer guard;
-        connect(&guard, &QTimer::timeout, this, [&formOpened] {
-            if (QWidget* form = QApplication::activeModalWidget()) {
-                formOpened = true;
-                form->close();
-            }
-        });
-        guard.start(50);
+        onModalDialog([&formOpened](QDialog*) { formOpened = true; });
         int ravaru = 0;
         int year = 0;
         QVERIFY(!editRecord(true, ravaru, year));
+        QCoreApplication::processEvents();
         QVERIFY(!formOpened);
+        QCOMPARE(dropDialogSteps(), 1); // the form never came
         const QStringList log = ui().takeLog();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(QStringLiteral("error: ")) &&

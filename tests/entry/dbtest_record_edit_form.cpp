@@ -28,10 +28,6 @@ SuggestionBox* box(QWidget* form, const char* name) {
     return child<SuggestionBox>(form, name);
 }
 
-void click(QWidget* form, const char* button) {
-    child<QAbstractButton>(form, button)->click();
-}
-
 QString focused() {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
@@ -73,9 +69,9 @@ private Q_SLOTS:
     void init() {
         Sql().execute(QStringLiteral("DELETE FROM ravaru;"));
         Sql().execute(QStringLiteral("DELETE FROM tipus;"));
-        RecordEditFixture::resetSettings();
-        ui().takeLog();
+        RecordEditFixture::startCase();
     }
+    void cleanup() { QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused"); }
 
     void newRecordStartsWithTheDefaultsAndTheDirection_data() {
         QTest::addColumn<int>("tab");

@@ -8,6 +8,7 @@
 #include "entry/record_suggestion_loader.h"
 #include "entry/record_suggestion_rules.h"
 #include "entry/record_suggestions.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 #include <QSqlError>
@@ -67,11 +68,12 @@ QStringList typedTexts() {
 class TestRecordSuggestions : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ProgramFixture> m_program;
     std::unique_ptr<test::TestStore> m_store;
 
 private Q_SLOTS:
     void initTestCase() {
-        ui().setScripted(true);
+        m_program = std::make_unique<test::ProgramFixture>();
         m_store = std::make_unique<test::TestStore>();
         openStore(kRavaruConnection, m_store->location());
         QSqlQuery insert(Sql().database());
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void cleanupTestCase() {
         Connection::close(kRavaruConnection);
         m_store.reset();
+        m_program.reset();
     }
 
     void storeOrderIsKnown() {

@@ -2,17 +2,17 @@
 // settings file under the dialog's name, and the colour of the focused input control.
 #include "common/app_paths.h"
 #include "common/beall.h"
+#include "common/form_conventions.h"
 #include "common/ini_file.h"
 #include "common/user_interaction.h"
-#include "common/form_conventions.h"
 #include "entry/number_input.h"
 #include "entry/period_input.h"
-#include "tests/entry/modal_dialog.h"
+#include "tests/entry/form_driver.h"
+#include "tests/fixtures/program_fixture.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ravaru;
@@ -29,19 +29,16 @@ QColor baseOf(const QWidget* widget) {
 class TestFormConventions : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<test::ProgramFixture> m_program;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        ui().setScripted(true);
-    }
-
+    // Each case starts without a settings file.
     void init() {
-        appPaths().settingsFile = m_dir.filePath(QStringLiteral("Ravaru.ini"));
-        QFile::remove(appPaths().settingsFile);
+        m_program = std::make_unique<test::ProgramFixture>();
+        QFile::remove(m_program->settingsFile());
         beall().betumeret = 9;
     }
+    void cleanup() { m_program.reset(); }
 
     void fontSizeOfTheSettings() {
         beall().betumeret = 14;
@@ -87,11 +84,10 @@ private Q_SLOTS:
 
     void unwritableSettingsFileIsReported() {
         // A settings "folder" that is a file can hold no settings file.
-        QFile blocker(m_dir.filePath(QStringLiteral("fajl")));
+        QFile blocker(m_program->folder() + QStringLiteral("/fajl"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        appPaths().settingsFile = m_dir.filePath(QStringLiteral("fajl/Ravaru.ini"));
-        ui().takeLog();
+        appPaths().settingsFile = m_program->folder() + QStringLiteral("/fajl/Ravaru.ini");
         Tfrm_Inp dialog(QStringLiteral("Év megadása"), QStringLiteral("Add meg az évet"), 2024);
         dialog.show();
         dialog.reject();

@@ -7,7 +7,8 @@
 #include "entry/number_input.h"
 #include "entry/period_input.h"
 #include "entry/string_input.h"
-#include "tests/entry/modal_dialog.h"
+#include "tests/entry/form_driver.h"
+#include "tests/fixtures/program_fixture.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -37,12 +38,14 @@ void retype(QLineEdit* field, const QString& text) {
 class TestInputDialogs : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::ProgramFixture> m_program;
+
 private Q_SLOTS:
-    void init() {
-        ui().setScripted(true);
-        Clock::setToday(QDate(2024, 3, 13));
+    void init() { m_program = std::make_unique<test::ProgramFixture>(QDate(2024, 3, 13)); }
+    void cleanup() {
+        m_program.reset();
+        QVERIFY2(test::allDialogsAnswered(), "a queued dialog step was left unused");
     }
-    void cleanup() { Clock::setToday(QDate()); }
 
     // --- string input -------------------------------------------------------------------------
 

@@ -9,8 +9,8 @@
 #include "common/user_interaction.h"
 #include "data/store.h"
 #include "entry/record_edit_form.h"
-#include "tests/entry/modal_dialog.h"
-#include "tests/fixtures/app_environment.h"
+#include "tests/entry/form_driver.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/test_store.h"
 
@@ -27,8 +27,6 @@ inline const QDate kToday{2024, 3, 20};
 class RecordEditFixture {
 public:
     RecordEditFixture() {
-        ui().setScripted(true);
-        Clock::setToday(kToday);
         m_store = std::make_unique<TestStore>();
         openStore(kRavaruConnection, m_store->location());
         resetSettings();
@@ -36,7 +34,13 @@ public:
     ~RecordEditFixture() {
         Connection::close(kRavaruConnection);
         m_store.reset();
-        Clock::setToday(QDate());
+    }
+
+    // Puts back what a test case may have changed (see ProgramFixture::resetState), the clock on
+    // kToday, with the settings of a working year.
+    static void startCase() {
+        ProgramFixture::resetState(kToday);
+        resetSettings();
     }
 
     // The settings of a working year: every field shown, a user code of 20 characters.
@@ -49,15 +53,15 @@ public:
     }
 
     const TestStore& store() const { return *m_store; }
-    const AppEnvironment& environment() const { return m_environment; }
+    const ProgramFixture& environment() const { return m_program; }
 
 private:
-    AppEnvironment m_environment;
+    ProgramFixture m_program{kToday};
     std::unique_ptr<TestStore> m_store;
 };
 
-// Runs `act` on the edit form once editRecord() shows it; the form is cancelled afterwards if
-// `act` left it open.
+// Runs `act` on the edit form once editRecord() shows it (see onModalDialog); the form is
+// cancelled afterwards if `act` left it open.
 inline bool runEdit(bool isNew, int& ravaru, int& year, const RecordEditOptions& options,
                     std::function<void(QDialog*)> act) {
     onModalDialog(std::move(act));

@@ -3,12 +3,12 @@
 #include "common/connection.h"
 #include "maint/maint_commands.h"
 #include "maint/schema_upgrade.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/test_store.h"
 #include "tests/maint/old_store.h"
 #include "tests/maint/tool_window.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ravaru;
@@ -67,14 +67,16 @@ void refuseUpdates(const QString& table) {
 class TestMaintOperations : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
+    std::unique_ptr<test::ProgramFixture> m_program;
 
 private Q_SLOTS:
     void initTestCase() {
+        m_program = std::make_unique<test::ProgramFixture>();
         // No settings file anywhere: the window starts with the settings folder's Data.
-        qputenv("RAVARU_PROGRAM_DIR", QFile::encodeName(m_settings.filePath(QStringLiteral("program"))));
-        qputenv("RAVARU_COMMON_DIR", QFile::encodeName(m_settings.filePath(QStringLiteral("common"))));
+        qputenv("RAVARU_PROGRAM_DIR", QFile::encodeName(m_program->folder() + QStringLiteral("/program")));
+        qputenv("RAVARU_COMMON_DIR", QFile::encodeName(m_program->folder() + QStringLiteral("/common")));
     }
+    void cleanupTestCase() { m_program.reset(); }
 
     void cleanup() { Connection::close(kRavaruConnection); }
 
@@ -294,7 +296,6 @@ private Q_SLOTS:
 
         test::ToolWindow tool;
         tool.pathBox()->setText(store.locationText());
-        ui().setScripted(true);
         QSignalSpy finished(&tool.window(), &Tfrm_Upd_Main::operationFinished);
         QTest::mouseClick(tool.button("Button3"), Qt::LeftButton);
         QVERIFY(tool.window().isRunning());

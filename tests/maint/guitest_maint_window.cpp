@@ -1,13 +1,13 @@
 // The maintenance tool's window: its contents, the path it starts with and the database
 // choice. The settings file is only ever read.
 #include "common/user_interaction.h"
+#include "tests/fixtures/modal_dialogs.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/maint/tool_window.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -48,13 +48,13 @@ const char* const kWarning =
 class TestMaintWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::ProgramFixture> m_program;
 
-    QString programFolder() const { return m_dir->filePath(QStringLiteral("program")); }
-    QString settingsFolder() const { return m_dir->filePath(QStringLiteral("common/Ravaru")); }
+    QString programFolder() const { return m_program->folder() + QStringLiteral("/program"); }
+    QString settingsFolder() const { return m_program->folder() + QStringLiteral("/common/Ravaru"); }
     QString settingsFile() const { return settingsFolder() + QStringLiteral("/Ravaru.ini"); }
     QString existingFolder(const char* name) const {
-        const QString folder = m_dir->filePath(QString::fromLatin1(name));
+        const QString folder = m_program->folder() + QLatin1Char('/') + QString::fromLatin1(name);
         QDir().mkpath(folder);
         return folder;
     }
@@ -63,12 +63,7 @@ class TestMaintWindow : public QObject {
     // cancels, and a refused choice is left with "Mégsem". Returns whether it was shown.
     static bool chooseWith(QPushButton* button, int row) {
         bool shown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            poll.stop();
+        test::onModalDialog([&](QDialog* dialog) {
             shown = true;
             if (row >= 0) {
                 dialog->findChild<QListWidget*>(QStringLiteral("lbNevek"))->setCurrentRow(row);
@@ -78,18 +73,20 @@ class TestMaintWindow : public QObject {
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnMegsem")),
                                   Qt::LeftButton);
         });
-        poll.start(10);
         QTest::mouseClick(button, Qt::LeftButton);
+        test::dropDialogSteps(); // no dialog came: not shown
         return shown;
     }
 
 private Q_SLOTS:
+    // The tool's own layout inside the fixture's folder: a program folder without a settings file
+    // and the machine-wide folder beside it.
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_program = std::make_unique<test::ProgramFixture>();
         qputenv("RAVARU_PROGRAM_DIR", QFile::encodeName(programFolder()));
-        qputenv("RAVARU_COMMON_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("common"))));
-        ui().setScripted(true);
+        qputenv("RAVARU_COMMON_DIR", QFile::encodeName(m_program->folder() + QStringLiteral("/common")));
     }
+    void cleanup() { m_program.reset(); }
 
     void windowContents() {
         test::ToolWindow tool;

@@ -36,7 +36,7 @@ public:
     QStringList run(const char* buttonName, const QString& path) {
         pathBox()->clear();
         QTest::keyClicks(pathBox(), path);
-        ui().setScripted(true);
+        ui().takeLog(); // the log returned holds this run's messages only
         progress.clear();
         QSignalSpy finished(m_window.get(), &Tfrm_Upd_Main::operationFinished);
         QTest::mouseClick(button(buttonName), Qt::LeftButton);

@@ -73,7 +73,7 @@ class TestClientList : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MasterStore> m_store;
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<Tfrm_TorzsUgyfel> m_window;
 
     bool open(bool choose = false) {
@@ -90,22 +90,20 @@ class TestClientList : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         m_store = std::make_unique<MasterStore>();
-        m_env = std::make_unique<AppEnvironment>();
+        m_program = std::make_unique<ProgramFixture>();
     }
     void cleanupTestCase() {
         m_window.reset();
-        m_env.reset();
+        m_program.reset();
         m_store.reset();
     }
     void init() {
         seedClients();
-        ui().setScripted(true);
-        ui().takeLog();
-        beall() = TBeall();
+        ProgramFixture::resetState();
     }
     void cleanup() {
         m_window.reset();
-        QVERIFY2(allDialogsAnswered(), "a queued dialog answer was left unused");
+        QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused");
     }
 
     void listShowsTheClients() {
@@ -240,7 +238,7 @@ private Q_SLOTS:
         QString dialogTitle;
         QString cityAfterLeaving;
         bool nameFirst = false;
-        answerDialog([&](QWidget* dialog) {
+        onModalDialog([&](QWidget* dialog) {
             dialogTitle = dialog->objectName() + "|" + dialog->windowTitle();
             // Each step waits for the focus, which follows the window's activation.
             QLineEdit* nameBox = editOf(dialog, "ugyfel_nev");
@@ -273,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(open());
         list().selectText(0, QStringLiteral("Alfa Zrt."));
         QStringList shown;
-        answerDialog([&shown](QWidget* dialog) {
+        onModalDialog([&shown](QWidget* dialog) {
             for (const char* field : {"ugyfel_nev", "ui", "irsz", "varos", "cim"})
                 shown.append(editOf(dialog, field)->text());
             typeInto(dialog, "edt_cim", QStringLiteral("Rába part 1."));
@@ -320,7 +318,7 @@ private Q_SLOTS:
     void chooseClientOpensOnTheKey() {
         const int key = clientKey(QStringLiteral("O'Brien & Co"));
         QString current;
-        answerDialog([&current](QWidget* window) {
+        onModalDialog([&current](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             current = ListReader(window).current(0);
             QTest::keyClick(ListReader(window).search(), Qt::Key_Return);
@@ -330,7 +328,7 @@ private Q_SLOTS:
         QVERIFY(chosen);
         QCOMPARE(*chosen, (MasterChoice{key, QStringLiteral("O'Brien & Co")}));
 
-        answerDialog([](QWidget* window) { QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape); });
+        onModalDialog([](QWidget* window) { QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape); });
         QVERIFY(!chooseClient(key));
     }
 
@@ -351,7 +349,7 @@ private Q_SLOTS:
         QFETCH(QString, current);
         QString shownCurrent;
         QString firstRow;
-        answerDialog([&](QWidget* window) {
+        onModalDialog([&](QWidget* window) {
             const ListReader shown(window);
             shownCurrent = shown.current(0);
             firstRow = shown.cell(0, 0);
@@ -364,7 +362,7 @@ private Q_SLOTS:
 
     void showClientListBrowses() {
         bool acceptShown = true;
-        answerDialog([&acceptShown](QWidget* window) {
+        onModalDialog([&acceptShown](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             acceptShown = ListReader(window).action("aElfogad")->isVisible();
             QTest::keyClick(ListReader(window).grid(), Qt::Key_Return); // no accepting here

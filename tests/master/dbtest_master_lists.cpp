@@ -83,7 +83,7 @@ class TestMasterLists : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MasterStore> m_store;
-    std::unique_ptr<AppEnvironment> m_env;
+    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<MasterListWindow> m_window;
 
     // Opens the list window of a table the way its entry point does, but without a modal loop.
@@ -97,22 +97,20 @@ class TestMasterLists : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         m_store = std::make_unique<MasterStore>();
-        m_env = std::make_unique<AppEnvironment>();
+        m_program = std::make_unique<ProgramFixture>();
     }
     void cleanupTestCase() {
         m_window.reset();
-        m_env.reset();
+        m_program.reset();
         m_store.reset();
     }
     void init() {
         seedMasterTables();
-        ui().setScripted(true);
-        ui().takeLog();
-        beall() = TBeall();
+        ProgramFixture::resetState();
     }
     void cleanup() {
         m_window.reset();
-        QVERIFY2(allDialogsAnswered(), "a queued dialog answer was left unused");
+        QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused");
     }
 
     void listsShowTheirTable_data() {
@@ -208,7 +206,7 @@ private Q_SLOTS:
         const int key = keyOf("statusz", QStringLiteral("Feldolgozás alatt"));
         QString current;
         bool acceptShown = false;
-        answerDialog([&](QWidget* window) {
+        onModalDialog([&](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             const ListReader shown(window);
             current = shown.current(1);
@@ -247,7 +245,7 @@ private Q_SLOTS:
     }
     void closingChoosesNothing() {
         QFETCH(bool, escape);
-        answerDialog([escape](QWidget* window) {
+        onModalDialog([escape](QWidget* window) {
             QVERIFY(QTest::qWaitForWindowActive(window));
             if (escape)
                 QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape);
@@ -259,14 +257,14 @@ private Q_SLOTS:
 
     void chooseStatusGivesTheNumber() {
         const int key = keyOf("statusz", QStringLiteral("Kész"));
-        answerDialog([](QWidget* window) { ListReader(window).action("aElfogad")->trigger(); });
+        onModalDialog([](QWidget* window) { ListReader(window).action("aElfogad")->trigger(); });
         QCOMPARE(chooseStatus(key), key);
     }
 
     void emptyTableChoosesZero() {
         Sql().execute(QStringLiteral("DELETE FROM projekt;"));
         QString counter;
-        answerDialog([&counter](QWidget* window) {
+        onModalDialog([&counter](QWidget* window) {
             counter = ListReader(window).counter();
             ListReader(window).action("aElfogad")->trigger();
         });
@@ -289,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(m_window->isVisible());
         QString dialogName;
         QString shownName;
-        answerDialog([&](QWidget* dialog) {
+        onModalDialog([&](QWidget* dialog) {
             dialogName = dialog->objectName() + "|" + dialog->windowTitle();
             shownName = editOf(dialog, "statusz_nev")->text();
             click(dialog, "btnMegsem");
@@ -439,7 +437,7 @@ private Q_SLOTS:
         const int rowsBefore = list().rows();
         QString startText = QStringLiteral("not shown");
         QString shownDialog;
-        answerDialog([&](QWidget* dialog) {
+        onModalDialog([&](QWidget* dialog) {
             QLineEdit* name = editOf(dialog, tableName(table) + "_nev");
             startText = name->text();
             const auto labels = dialog->findChildren<QLabel*>();
@@ -462,7 +460,7 @@ private Q_SLOTS:
 
     void emptyNameIsStoredAsNull() {
         QVERIFY(open(MasterTable::Tipus));
-        answerDialog([](QWidget* dialog) { click(dialog, "btnOK"); });
+        onModalDialog([](QWidget* dialog) { click(dialog, "btnOK"); });
         list().action("aUj")->trigger();
         QCOMPARE(queryText(QStringLiteral("SELECT tipus_nev FROM tipus WHERE tipus_nev IS NULL;")),
                  QStringLiteral("NULL"));
@@ -473,13 +471,13 @@ private Q_SLOTS:
     void cancelledDialogStoresNothing() {
         QVERIFY(open(MasterTable::Statusz));
         const QString before = tableRows(MasterTable::Statusz);
-        answerDialog([](QWidget* dialog) {
+        onModalDialog([](QWidget* dialog) {
             typeInto(dialog, "edt_statusz_nev", QStringLiteral("Új"));
             QTest::keyClick(editOf(dialog, "statusz_nev"), Qt::Key_Escape);
         });
         list().action("aUj")->trigger();
         list().selectText(1, QStringLiteral("Kész"));
-        answerDialog([](QWidget* dialog) {
+        onModalDialog([](QWidget* dialog) {
             typeInto(dialog, "edt_statusz_nev", QStringLiteral("Más"));
             click(dialog, "btnMegsem");
         });
@@ -492,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(open(MasterTable::Csoport));
         list().selectText(1, QStringLiteral("Titkárság"));
         QStringList shown;
-        answerDialog([&shown](QWidget* dialog) {
+        onModalDialog([&shown](QWidget* dialog) {
             shown = QStringList{dialog->objectName() + "|" + dialog->windowTitle()};
             for (const QLabel* label : dialog->findChildren<QLabel*>())
                 shown.append(label->text());
@@ -515,7 +513,7 @@ private Q_SLOTS:
         beall().betumeret = 12;
         bool focusMoved = false;
         int fontSize = 0;
-        answerDialog([&](QWidget* dialog) {
+        onModalDialog([&](QWidget* dialog) {
             fontSize = dialog->font().pointSize();
             QLineEdit* number = editOf(dialog, "csoport");
             QTRY_VERIFY(number->hasFocus()); // once the dialog is the active window
@@ -562,7 +560,7 @@ private Q_SLOTS:
         list().selectText(1, QStringLiteral("Titkárság"));
         bool stayedOpen = false;
         QString keptName;
-        answerDialog([&](QWidget* dialog) {
+        onModalDialog([&](QWidget* dialog) {
             typeInto(dialog, "edt_csoport", number);
             typeInto(dialog, "edt_csoport_nev", QStringLiteral("Ügyelet"));
             click(dialog, "btnOK");
@@ -620,7 +618,7 @@ private Q_SLOTS:
         list().action("aTorol")->trigger();
         QCOMPARE(ui().takeLog(), (QStringList{kDeleteQuestion, "error: A lista üres, nincs törölhető sor."}));
         // "Szerkeszt" on an empty table starts a new row.
-        answerDialog([](QWidget* dialog) {
+        onModalDialog([](QWidget* dialog) {
             typeInto(dialog, "edt_tipus_nev", QStringLiteral("Határozat"));
             click(dialog, "btnOK");
         });
@@ -658,7 +656,7 @@ private Q_SLOTS:
 
     void showMasterListRunsModally() {
         QString shownForm;
-        answerDialog([&shownForm](QWidget* window) {
+        onModalDialog([&shownForm](QWidget* window) {
             shownForm = window->objectName();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(ListReader(window).grid(), Qt::Key_Escape);

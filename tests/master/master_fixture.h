@@ -1,13 +1,14 @@
 // Shared set-up of the master-data window tests: a store of the backend under test open as the
-// connection "Ravaru", a settings file of their own, and small helpers to read a list window.
+// connection "Ravaru" and small helpers to read a list window. The settings file and the dialog
+// driver come from tests/fixtures (ProgramFixture, onModalDialog).
 #pragma once
 
 #include "common/connection.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
-#include "tests/fixtures/app_environment.h"
 #include "tests/fixtures/modal_dialogs.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/test_store.h"
 
@@ -40,24 +41,6 @@ private:
 
 template <typename T> T* child(const QObject* parent, const char* name) {
     return parent->findChild<T*>(QString::fromLatin1(name));
-}
-
-// Answers the next modal window with `act` (see onNextDialog); a window that `act` left open,
-// for example after a failed check, is closed then, so that a broken test never hangs.
-template <typename Act> void answerDialog(Act act) {
-    onNextDialog([act](QWidget* window) {
-        const QPointer<QWidget> guard(window);
-        act(window);
-        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-// Shows the window and waits until it is the active one, so that keys reach its focused control.
-inline bool showActive(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
 }
 
 // Reads a list window's widgets.

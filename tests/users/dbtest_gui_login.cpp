@@ -1,11 +1,11 @@
 // The login dialog driven as a user drives it, on the backend under test.
 #include "common/app_error.h"
 #include "common/beall.h"
+#include "common/form_conventions.h"
 #include "common/ini_file.h"
 #include "common/user_interaction.h"
 #include "tests/users/gui_fixture.h"
 #include "tests/users/user_fixture.h"
-#include "common/form_conventions.h"
 #include "users/login_dialog.h"
 
 #include <QLineEdit>
@@ -23,19 +23,13 @@ template <typename T> T* child(QWidget* form, const char* name) {
     return form->findChild<T*>(QString::fromLatin1(name));
 }
 
-void typeInto(QWidget* form, const char* name, const QString& text) {
-    auto* edit = child<QLineEdit>(form, name);
-    edit->clear();
-    typeText(edit, text);
-}
-
 } // namespace
 
 class TestLoginDialog : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<UserStore> m_store;
-    QTemporaryDir m_settings;
     std::unique_ptr<Tfrm_Login> m_dialog;
 
     bool openDialog() {
@@ -51,18 +45,23 @@ class TestLoginDialog : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        m_program = std::make_unique<ProgramFixture>();
         m_store = std::make_unique<UserStore>();
-        useSettingsFolder(m_settings);
     }
-    void cleanupTestCase() { m_store.reset(); }
+    void cleanupTestCase() {
+        m_store.reset();
+        m_program.reset();
+    }
 
     void init() {
         seedUsers();
-        ui().setScripted(true);
-        beall() = TBeall();
+        ProgramFixture::resetState();
         QVERIFY(openDialog());
     }
-    void cleanup() { m_dialog.reset(); }
+    void cleanup() {
+        m_dialog.reset();
+        QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused");
+    }
 
     void layout() {
         QCOMPARE(m_dialog->objectName(), QStringLiteral("frm_Login"));
@@ -197,9 +196,7 @@ private Q_SLOTS:
 
     void runLoginReportsTheOutcome() {
         m_dialog.reset();
-        const auto guard = onModalDialog([](QDialog* dialog) {
-            if (!dialog)
-                return;
+        onModalDialog([](QDialog* dialog) {
             typeInto(dialog, "edtFelhasznalo", QStringLiteral("admin"));
             typeInto(dialog, "edtJelszo", QStringLiteral("Titok1"));
             QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
@@ -223,9 +220,7 @@ private Q_SLOTS:
         m_dialog.reset();
         ui().pushAnswer(QStringLiteral("uj"));
         ui().pushAnswer(QStringLiteral("uj"));
-        const auto guard = onModalDialog([escape](QDialog* dialog) {
-            if (!dialog)
-                return;
+        onModalDialog([escape](QDialog* dialog) {
             typeInto(dialog, "edtFelhasznalo", QStringLiteral("kata"));
             typeInto(dialog, "edtJelszo", QStringLiteral("AbC"));
             QTest::mouseClick(child<QPushButton>(dialog, "btnUjJelszo"), Qt::LeftButton);
@@ -244,14 +239,11 @@ private Q_SLOTS:
         m_dialog.reset();
         Sql().execute(QStringLiteral("DROP TABLE felhasznalo;"));
         bool shown = false;
-        const auto guard = onModalDialog([&shown](QDialog* dialog) {
-            shown = dialog != nullptr;
-            if (dialog)
-                dialog->reject();
-        });
+        onModalDialog([&shown](QDialog*) { shown = true; });
         QVERIFY_THROWS_EXCEPTION(DbError, runLogin());
         QCoreApplication::processEvents();
         QVERIFY(!shown);
+        QCOMPARE(dropDialogSteps(), 1); // the dialog never came
     }
 };
 

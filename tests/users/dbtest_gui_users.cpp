@@ -29,12 +29,6 @@ template <typename T> T* child(QWidget* form, const char* name) {
     return form->findChild<T*>(QString::fromLatin1(name));
 }
 
-void retype(QWidget* form, const char* name, const QString& text) {
-    auto* edit = child<QLineEdit>(form, name);
-    edit->clear();
-    typeText(edit, text);
-}
-
 // What the edit dialog showed when it opened.
 struct DialogStart {
     bool opened = false;
@@ -63,8 +57,8 @@ DialogStart readDialog(QDialog* dialog) {
 class TestUserList : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<UserStore> m_store;
-    QTemporaryDir m_settings;
     std::unique_ptr<Tfrm_Felhasznalo> m_form;
 
     bool openList() {
@@ -92,18 +86,23 @@ class TestUserList : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        m_program = std::make_unique<ProgramFixture>();
         m_store = std::make_unique<UserStore>();
-        useSettingsFolder(m_settings);
     }
-    void cleanupTestCase() { m_store.reset(); }
+    void cleanupTestCase() {
+        m_store.reset();
+        m_program.reset();
+    }
 
     void init() {
         seedUsers();
-        ui().setScripted(true);
-        beall() = TBeall();
+        ProgramFixture::resetState();
         QVERIFY(openList());
     }
-    void cleanup() { m_form.reset(); }
+    void cleanup() {
+        m_form.reset();
+        QVERIFY2(allDialogsAnswered(), "a queued dialog step was left unused");
+    }
 
     void listShowsTheUsers() {
         QCOMPARE(m_form->objectName(), QStringLiteral("frm_Felhasznalo"));
@@ -145,12 +144,10 @@ private Q_SLOTS:
         beall().betumeret = 12;
         DialogStart start;
         int dialogFont = 0;
-        const auto guard = onModalDialog([&](QDialog* dialog) {
+        onModalDialog([&](QDialog* dialog) {
             start = readDialog(dialog);
-            if (dialog) {
-                dialogFont = dialog->font().pointSize();
-                dialog->reject();
-            }
+            dialogFont = dialog->font().pointSize();
+            dialog->reject();
         });
         action("aUj")->trigger();
         QVERIFY(start.opened);
@@ -179,7 +176,7 @@ private Q_SLOTS:
         QFETCH(bool, masterData);
         QFETCH(QString, flags);
         DialogStart start;
-        const auto guard = onModalDialog([&](QDialog* dialog) {
+        onModalDialog([&](QDialog* dialog) {
             start = readDialog(dialog);
             if (!start.opened)
                 return;
@@ -226,11 +223,11 @@ private Q_SLOTS:
         QFETCH(int, how);
         selectCode(QStringLiteral("kata"));
         DialogStart start;
-        const auto guard = onModalDialog([&](QDialog* dialog) {
+        onModalDialog([&](QDialog* dialog) {
             start = readDialog(dialog);
             if (!start.opened)
                 return;
-            retype(dialog, "edtFelhasznaloNev", QStringLiteral("Kiss Katalin"));
+            typeInto(dialog, "edtFelhasznaloNev", QStringLiteral("Kiss Katalin"));
             QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             if (dialog->isVisible())
                 dialog->reject();
@@ -297,12 +294,12 @@ private Q_SLOTS:
         const QString before = queryText(QStringLiteral("SELECT * FROM felhasznalo ORDER BY felhasznalo;"));
         selectCode(QStringLiteral("kata"));
         bool stayedOpen = false;
-        const auto guard = onModalDialog([&](QDialog* dialog) {
+        onModalDialog([&](QDialog* dialog) {
             if (!readDialog(dialog).opened)
                 return;
-            retype(dialog, "edtFelhasznalo", code);
-            retype(dialog, "edtJelszo", password);
-            retype(dialog, "edtJelszoUjra", confirmation);
+            typeInto(dialog, "edtFelhasznalo", code);
+            typeInto(dialog, "edtJelszo", password);
+            typeInto(dialog, "edtJelszoUjra", confirmation);
             QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
             stayedOpen = dialog->isVisible();
             QTest::keyClick(child<QLineEdit>(dialog, "edtJelszo"), Qt::Key_Escape);
@@ -371,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(currentCode(), kTwentyCharCode);
         typeText(search(), QStringLiteral("x"));
         QCOMPARE(currentCode(), kTwentyCharCode);
-        retype(m_form.get(), "Edit1", QStringLiteral("no"));
+        typeInto(m_form.get(), "Edit1", QStringLiteral("no"));
         QCOMPARE(currentCode(), QStringLiteral("nopass"));
         QCOMPARE(counter(), QStringLiteral("5: 4"));
     }
@@ -390,9 +387,7 @@ private Q_SLOTS:
     void showUsersRunsModally() {
         m_form.reset();
         QStringList shownCodes;
-        const auto guard = onModalDialog([&](QDialog* dialog) {
-            if (!dialog)
-                return;
+        onModalDialog([&](QDialog* dialog) {
             const auto* view = child<QTableView>(dialog, "grdFelhasznalok");
             for (int row = 0; row < view->model()->rowCount(); ++row)
                 shownCodes.append(view->model()->index(row, 0).data().toString());
@@ -407,14 +402,11 @@ private Q_SLOTS:
         m_form.reset();
         Sql().execute(QStringLiteral("DROP TABLE felhasznalo;"));
         bool shown = false;
-        const auto guard = onModalDialog([&shown](QDialog* dialog) {
-            shown = dialog != nullptr;
-            if (dialog)
-                dialog->reject();
-        });
+        onModalDialog([&shown](QDialog*) { shown = true; });
         showUsers();
         QCoreApplication::processEvents();
         QVERIFY(!shown);
+        QCOMPARE(dropDialogSteps(), 1); // the list never came
         QCOMPARE(ui().log().size(), 1);
         QVERIFY(ui().log().first().startsWith(QStringLiteral("error: ")));
     }

@@ -2,6 +2,7 @@
 #include "common/app_error.h"
 #include "common/beall.h"
 #include "common/user_interaction.h"
+#include "tests/fixtures/program_fixture.h"
 #include "tests/users/user_fixture.h"
 #include "users/credentials.h"
 #include "users/user_edit_rules.h"
@@ -32,19 +33,22 @@ bool canLogIn(const QString& code, const QString& password) {
 class TestUserRules : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<UserStore> m_store;
 
 private Q_SLOTS:
     void initTestCase() {
+        m_program = std::make_unique<ProgramFixture>();
         m_store = std::make_unique<UserStore>();
-        ui().setScripted(true);
     }
-    void cleanupTestCase() { m_store.reset(); }
+    void cleanupTestCase() {
+        m_store.reset();
+        m_program.reset();
+    }
 
     void init() {
         seedUsers();
-        ui().setScripted(true);
-        beall() = TBeall();
+        ProgramFixture::resetState();
     }
 
     void credentials_data() {
