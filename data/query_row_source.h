@@ -31,8 +31,7 @@ private:
     void readFields();
 
     QString m_sql;
-    QVariantList m_values;
-    bool m_bound = false;
+    bool m_bound = false; // the prepared statement holds its values across runs
     QString m_connection;
     QSqlQuery m_query;
     bool m_onRow = false;
