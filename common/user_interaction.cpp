@@ -4,19 +4,30 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace ravaru {
 
 namespace {
+
+// How long the window waits for xdg-email to hand the message over, repainting but taking no
+// input; a mail program that keeps it longer is left to finish on its own.
+constexpr int kMailHandOffMs = 20000;
 
 // Shows a modal box with Hungarian button texts; the window that was active before
 // is activated again afterwards.
@@ -161,6 +172,76 @@ void UiServices::shellOpen(const QString& target) {
         target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"));
     QDesktopServices::openUrl(isAddress ? QUrl(target)
                                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+}
+
+bool UiServices::choosePrinter(QPrinter& printer, const QString& title) {
+    if (m_scripted) {
+        const QString answer = nextAnswer().toString();
+        record(QStringLiteral("printer"), answer);
+        if (answer.isEmpty())
+            return false;
+        if (answer.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(answer);
+        } else {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setOutputFileName({});
+            printer.setPrinterName(answer);
+        }
+        return true;
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool UiServices::preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint,
+                         const QString& title) {
+    if (m_scripted) {
+        record(QStringLiteral("preview"), title);
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            paint(&printer);
+        return nextAnswer().toBool();
+    }
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int UiServices::sendMail(const MailMessage& message) {
+    if (m_scripted) {
+        record(QStringLiteral("mail"),
+               message.subject + QStringLiteral(" | ") + message.attachments.join(QLatin1Char(';')));
+        const QVariant answer = nextAnswer();
+        return answer.isNull() ? 0 : answer.toInt();
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
+        return -1;
+    // Not owned by anything: should the mail program keep xdg-email waiting past the bounded
+    // wait, the object frees itself when it ends instead of killing it.
+    auto* process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process->start(program, xdgEmailArguments(message));
+    if (!process->waitForStarted()) {
+        delete process;
+        return -1;
+    }
+    if (process->state() != QProcess::NotRunning) {
+        QTimer::singleShot(kMailHandOffMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return 0;
+    }
+    const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    delete process;
+    return code;
 }
 
 } // namespace ravaru

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/mail_handoff.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace ravaru {
@@ -32,10 +36,23 @@ public:
     // Opens a file, folder or address with the desktop's default handler; reports nothing.
     void shellOpen(const QString& target);
 
+    // Where a report goes: the print dialog, in which the user picks a printer queue or
+    // printing to a PDF file. False when cancelled.
+    bool choosePrinter(QPrinter& printer, const QString& title);
+    // The preview window of the pages that `paint` draws on the printer; true when the user
+    // printed from it. Scripted, the pages are drawn only into a printer writing a PDF file.
+    bool preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, const QString& title);
+    // Opens the user's mail program with the message filled in (xdg-email). Returns the tool's
+    // exit code, 0 when it is still busy handing the message over after a while, and -1 when
+    // it is missing or cannot start.
+    int sendMail(const MailMessage& message);
+
     // Test seam.
     void setScripted(bool on);
     bool scripted() const { return m_scripted; }
-    void pushAnswer(const QVariant& answer); // bool for ask, QString for names and input; null = cancel
+    // bool for ask and preview, QString for names, input and printers (a queue name, or a path
+    // ending in ".pdf" for PDF output), int for mail; null = cancel
+    void pushAnswer(const QVariant& answer);
     QStringList takeLog();
     const QStringList& log() const { return m_log; }
 

@@ -1,0 +1,86 @@
+#include "data/query_row_source.h"
+
+#include "common/sql.h"
+
+#include <QDate>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace ravaru {
+
+namespace {
+
+FieldKind kindOf(const QSqlField& field, const SqlDialect& dialect) {
+    const FieldKind kind = kindOfType(field.metaType());
+    if (kind == FieldKind::Text && dialect.dateColumns.contains(field.name().toLower()))
+        return FieldKind::Date;
+    return kind;
+}
+
+} // namespace
+
+QueryRowSource::QueryRowSource(QString localSql, QString connection)
+    : m_sql(std::move(localSql)), m_connection(std::move(connection)) {
+    run();
+    readFields();
+}
+
+QueryRowSource::QueryRowSource(QString localSql, QVariantList values, QString connection)
+    : m_sql(std::move(localSql)), m_bound(true), m_connection(std::move(connection)) {
+    const Sql sql(m_connection);
+    m_query = sql.prepare(sql.translate(m_sql));
+    m_query.setForwardOnly(true);
+    for (const QVariant& v : std::as_const(values))
+        m_query.addBindValue(v);
+    run();
+    readFields();
+}
+
+void QueryRowSource::run() {
+    m_onRow = false;
+    m_moved = false;
+    if (m_bound) {
+        m_query.finish();
+        Sql::exec(m_query);
+    } else {
+        m_query.finish();
+        m_query = Sql(m_connection).query(m_sql);
+    }
+}
+
+void QueryRowSource::readFields() {
+    const SqlDialect& dialect = Connection::dialect(m_connection);
+    const QSqlRecord record = m_query.record();
+    QVector<RowField> fields;
+    fields.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        fields.append({field.name(), field.name(), kindOf(field, dialect)});
+    }
+    setFields(std::move(fields));
+}
+
+bool QueryRowSource::next() {
+    m_moved = true;
+    m_onRow = m_query.next();
+    return m_onRow;
+}
+
+void QueryRowSource::rewind() {
+    if (m_moved)
+        run();
+}
+
+QVariant QueryRowSource::valueAt(int index) const {
+    if (!m_onRow)
+        return {};
+    const QVariant v = m_query.value(index);
+    if (!v.isNull() && fields().at(index).kind == FieldKind::Date && v.metaType().id() != QMetaType::QDate) {
+        const QDate date = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        if (date.isValid())
+            return date;
+    }
+    return v;
+}
+
+} // namespace ravaru
