@@ -3,11 +3,10 @@
 #include "app/issue_dialog.h"
 #include "common/beall.h"
 #include "common/clock.h"
-#include "common/dates.h"
-#include "common/nullable.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/command_host.h"
+#include "data/stored_value.h"
 #include "entry/date_input.h"
 #include "entry/string_input.h"
 #include "master/master_entry_points.h"
@@ -22,6 +21,19 @@ namespace {
 void run(CommandHost& host, const QString& statement, const RecordKey& key) {
     Sql().execute(statement);
     host.refreshAndReposition(key);
+}
+
+// Sets fields of the record to values typed by the user, bound to the statement as the fields
+// store them, and repositions on the record.
+void setFields(CommandHost& host, const QString& assignments, const QVariantList& values,
+               const RecordKey& key) {
+    Sql().execute(QStringLiteral("UPDATE ravaru SET ") + assignments + recordCondition(key.ravaru, key.ev),
+                  values);
+    host.refreshAndReposition(key);
+}
+
+QVariant stored(const QString& field, const QVariant& value) {
+    return storedValue(QStringLiteral("ravaru"), field, value);
 }
 
 void remove(CommandHost& host) {
@@ -43,11 +55,10 @@ void handOut(CommandHost& host) {
     const std::optional<Issue> issue = askIssue(Clock::today(), host.dialogParent());
     if (!issue)
         return;
-    run(host,
-        QStringLiteral("UPDATE ravaru SET kiadva='I',dat_kiadva=%1,kiadva_kinek=%2")
-                .arg(sqlDateLiteral(issue->date), sqlString(issue->name.left(25))) +
-            recordCondition(key.ravaru, key.ev),
-        key);
+    setFields(host, QStringLiteral("kiadva='I',dat_kiadva=?,kiadva_kinek=?"),
+              {stored(QStringLiteral("dat_kiadva"), issue->date),
+               stored(QStringLiteral("kiadva_kinek"), issue->name)},
+              key);
 }
 
 void takeBack(CommandHost& host) {
@@ -85,11 +96,8 @@ void reminder(CommandHost& host) {
                     QChar(), LetterCase::AsTyped, host.dialogParent());
     if (!text)
         return;
-    run(host,
-        QStringLiteral("UPDATE ravaru SET dat_figy=%1,figy_szoveg=%2")
-                .arg(sqlDateLiteral(*date), sqlString(text->left(100))) +
-            recordCondition(key.ravaru, key.ev),
-        key);
+    setFields(host, QStringLiteral("dat_figy=?,figy_szoveg=?"),
+              {stored(QStringLiteral("dat_figy"), *date), stored(QStringLiteral("figy_szoveg"), *text)}, key);
 }
 
 void changeStatus(CommandHost& host) {
@@ -127,11 +135,9 @@ void attachFile(CommandHost& host) {
         ui().openFileName(QStringLiteral("File csatolása"), QStringLiteral("Minden file (*)"));
     if (path.isEmpty())
         return;
-    // A longer path is refused by the database with its own message, as the field is 128 wide.
-    run(host,
-        QStringLiteral("UPDATE ravaru SET filenev=%1").arg(sqlString(path)) +
-            recordCondition(key.ravaru, key.ev),
-        key);
+    // Not cut to the field's width, as a shortened path would name another file: a longer
+    // one is refused by the database with its own message.
+    setFields(host, QStringLiteral("filenev=?"), {path}, key);
 }
 
 } // namespace ravaru

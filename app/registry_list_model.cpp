@@ -19,16 +19,6 @@ schema::FieldType typeOfField(const QString& field) {
     return f ? f->type : schema::FieldType::Char;
 }
 
-QSqlQuery prepared(const QString& localSql, const QVariantList& values) {
-    const Sql sql;
-    QSqlQuery q = sql.prepare(sql.translate(localSql));
-    q.setForwardOnly(true);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    Sql::exec(q);
-    return q;
-}
-
 QDate parseUserDate(const QString& text) {
     const QLocale locale;
     for (const QString& format : {locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy.MM.dd."),
@@ -227,7 +217,7 @@ int RegistryListModel::rowsBefore(const QVariant& sortValue, const QVariant& ev,
         before = QStringLiteral("(%1 IS NULL OR %1<? OR (%1=? AND %2))").arg(field, keyBefore);
         values = {sortValue, sortValue, ev, ev, ravaru};
     }
-    QSqlQuery q = prepared(
+    QSqlQuery q = Sql().execute(
         QStringLiteral("SELECT COUNT(*)\n") + m_query.fromWhere() + QStringLiteral(" AND ") + before, values);
     return q.next() ? q.value(0).toInt() : -1;
 }
@@ -244,9 +234,9 @@ int RegistryListModel::rowOfKey(const RecordKey& key) const {
         values.append(key.ev);
     }
     QSqlQuery q =
-        prepared(QStringLiteral("SELECT %1ravaru.ev\n").arg(sortColumn) + m_query.fromWhere() + match +
-                     QStringLiteral("\nORDER BY ") + orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
-                 values);
+        Sql().execute(QStringLiteral("SELECT %1ravaru.ev\n").arg(sortColumn) + m_query.fromWhere() + match +
+                          QStringLiteral("\nORDER BY ") + orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
+                      values);
     if (!q.next())
         return -1;
     if (m_query.isKeyOrder())
@@ -281,12 +271,12 @@ int RegistryListModel::locate(const QString& field, const QString& text) const {
         match = QStringLiteral("UPPER(SUBSTR(%1,1,%2))=?").arg(field).arg(text.size());
         break;
     }
-    QSqlQuery q =
-        prepared(QStringLiteral("SELECT %1,ravaru.ev,ravaru.ravaru\n")
-                         .arg(m_query.isKeyOrder() ? QStringLiteral("ravaru.ravaru") : m_query.sortField) +
-                     m_query.fromWhere() + QStringLiteral(" AND (") + match + QStringLiteral(")\nORDER BY ") +
-                     orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
-                 {value});
+    QSqlQuery q = Sql().execute(
+        QStringLiteral("SELECT %1,ravaru.ev,ravaru.ravaru\n")
+                .arg(m_query.isKeyOrder() ? QStringLiteral("ravaru.ravaru") : m_query.sortField) +
+            m_query.fromWhere() + QStringLiteral(" AND (") + match + QStringLiteral(")\nORDER BY ") +
+            orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
+        {value});
     if (!q.next())
         return -1;
     return rowsBefore(q.value(0), q.value(1), q.value(2));

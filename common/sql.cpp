@@ -23,10 +23,19 @@ QSqlDatabase Sql::openDatabase() const {
     return db;
 }
 
-QSqlQuery Sql::prepare(const QString& statement) const {
+QSqlQuery Sql::prepare(const QString& localSql, bool forwardOnly) const {
     QSqlQuery q(openDatabase());
-    if (!q.prepare(statement))
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(translate(localSql)))
         throw DbError(engineText(q.lastError()));
+    return q;
+}
+
+QSqlQuery Sql::execute(const QString& localSql, const QVariantList& values) const {
+    QSqlQuery q = prepare(localSql);
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    exec(q);
     return q;
 }
 

@@ -29,9 +29,12 @@ public:
 
     // The database, or DbError when the connection is not open.
     QSqlDatabase openDatabase() const;
-    // A statement with "?" placeholders, prepared for binding values (texts typed by the user
-    // travel as values, never as SQL text).
-    QSqlQuery prepare(const QString& statement) const;
+    // A statement of the registry's dialect with "?" placeholders, translated and prepared for
+    // binding values (texts typed by the user travel as values, never as SQL text).
+    QSqlQuery prepare(const QString& localSql, bool forwardOnly = true) const;
+    // The statement prepared, the values bound in order, executed and positioned before its
+    // first row.
+    QSqlQuery execute(const QString& localSql, const QVariantList& values) const;
     // Executes a prepared statement.
     static void exec(QSqlQuery& query);
 

@@ -1,5 +1,7 @@
 #include "common/sql_text.h"
 
+#include "common/nullable.h"
+
 namespace ravaru {
 
 namespace {
@@ -34,6 +36,14 @@ bool addCondition(QStringList& sql, const QString& text) {
     if (line)
         line->append(text);
     return line != nullptr;
+}
+
+QString containsCondition(const QStringList& fields, const QString& text) {
+    const QString pattern = sqlString(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+    QStringList parts;
+    for (const QString& field : fields)
+        parts.append(QStringLiteral("(UPPER(%1) LIKE %2)").arg(field, pattern));
+    return parts.join(QStringLiteral(" OR "));
 }
 
 } // namespace ravaru

@@ -1,6 +1,7 @@
 #include "data/list_query.h"
 
 #include "common/nullable.h"
+#include "common/sql_text.h"
 
 namespace ravaru {
 
@@ -91,13 +92,11 @@ QString ListQuery::locateField() const {
 QString quickSearchCondition(const QString& text) {
     if (text.isEmpty())
         return {};
-    const QString p = sqlString(QStringLiteral("%") + text.toUpper() + QStringLiteral("%"));
-    static const char* const fields[] = {"targy",        "kitol",   "hova",        "tarolo",
-                                         "intezkedesre", "hivszam", "projekt_nev", "munkaszam_nev"};
-    QStringList parts;
-    for (const char* f : fields)
-        parts.append(QStringLiteral("(UPPER(%1) LIKE %2)").arg(QString::fromLatin1(f), p));
-    return QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    static const QStringList fields{QStringLiteral("targy"),        QStringLiteral("kitol"),
+                                    QStringLiteral("hova"),         QStringLiteral("tarolo"),
+                                    QStringLiteral("intezkedesre"), QStringLiteral("hivszam"),
+                                    QStringLiteral("projekt_nev"),  QStringLiteral("munkaszam_nev")};
+    return QStringLiteral(" AND (") + containsCondition(fields, text) + QStringLiteral(")");
 }
 
 QString sortFieldOfColumn(const QString& columnField) {

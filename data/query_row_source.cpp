@@ -28,8 +28,7 @@ QueryRowSource::QueryRowSource(QString localSql, QString connection)
 QueryRowSource::QueryRowSource(QString localSql, QVariantList values, QString connection)
     : m_sql(std::move(localSql)), m_bound(true), m_connection(std::move(connection)) {
     const Sql sql(m_connection);
-    m_query = sql.prepare(sql.translate(m_sql));
-    m_query.setForwardOnly(true);
+    m_query = sql.prepare(m_sql);
     for (const QVariant& v : std::as_const(values))
         m_query.addBindValue(v);
     run();

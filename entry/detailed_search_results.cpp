@@ -3,6 +3,7 @@
 #include "common/beall.h"
 #include "common/nullable.h"
 #include "common/sql.h"
+#include "common/sql_text.h"
 #include "data/record_rules.h"
 
 #include <QSqlRecord>
@@ -16,18 +17,12 @@ constexpr int kPage = 256;
 } // namespace
 
 QStringList detailedSearchSql(const QString& text) {
-    const QString p = sqlString(QStringLiteral("%") + text.toUpper() + QStringLiteral("%"));
-    QString condition = QStringLiteral("WHERE ");
     const QStringList fields{
         QStringLiteral("targy"),         QStringLiteral("kitol"),       QStringLiteral("hova"),
         QStringLiteral("tarolo"),        QStringLiteral("hivszam"),     QStringLiteral("projekt_nev"),
         QStringLiteral("munkaszam_nev"), QStringLiteral("csoport_nev"), QStringLiteral("intezkedesre")};
-    for (const QString& field : fields) {
-        if (field != fields.first())
-            condition += QStringLiteral(" OR ");
-        condition += QStringLiteral("(UPPER(%1) LIKE %2)").arg(field, p);
-    }
-    return {QStringLiteral("SELECT * FROM ravaru"), condition, QStringLiteral("ORDER BY ravaru;")};
+    return {QStringLiteral("SELECT * FROM ravaru"),
+            QStringLiteral("WHERE ") + containsCondition(fields, text), QStringLiteral("ORDER BY ravaru;")};
 }
 
 DetailedSearchResults::DetailedSearchResults(QObject* parent) : QAbstractTableModel(parent) {}

@@ -23,18 +23,17 @@ RecordEditOptions editOptions(CommandHost& host, const RecordChoosers& choosers)
 void newRecords(CommandHost& host, const RecordChoosers& choosers) {
     // One record after the other, until the form is cancelled.
     for (;;) {
-        int ravaru = 0;
-        int year = beall().ev;
-        if (!editRecord(true, ravaru, year, editOptions(host, choosers)))
+        const std::optional<RecordKey> saved = editRecord(true, {0, beall().ev}, editOptions(host, choosers));
+        if (!saved)
             return;
-        host.refreshAndReposition({ravaru, year});
+        host.refreshAndReposition(*saved);
     }
 }
 
 void editCurrent(CommandHost& host, const RecordChoosers& choosers) {
-    RecordKey key = host.currentKey();
-    if (editRecord(false, key.ravaru, key.ev, editOptions(host, choosers)))
-        host.refreshAndReposition(key);
+    if (const std::optional<RecordKey> saved =
+            editRecord(false, host.currentKey(), editOptions(host, choosers)))
+        host.refreshAndReposition(*saved);
 }
 
 void searchInDetail(CommandHost& host) {

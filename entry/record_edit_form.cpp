@@ -11,6 +11,7 @@
 #include "common/user_interaction.h"
 #include "data/record_rules.h"
 #include "data/schema.h"
+#include "data/stored_value.h"
 #include "entry/date_pickers.h"
 #include "entry/number_entry.h"
 #include "entry/record_edit_mask.h"
@@ -164,9 +165,7 @@ void Tfrm_Szerkeszt::prepareSuggestions() {
     QStringList whole;
     for (SuggestionBox* box : {m_ui->projekt_nev, m_ui->munkaszam_nev, m_ui->csoport_nev}) {
         // Prepared here, so that a missing column is reported before the form is shown.
-        QSqlQuery check(Sql(m_connection).database());
-        if (!check.prepare(Sql(m_connection).translate(distinctValuesSql(box->objectName(), false))))
-            throw DbError(engineText(check.lastError()));
+        Sql(m_connection).prepare(distinctValuesSql(box->objectName(), false));
         auto source = std::make_shared<LoadedSuggestions>();
         box->setSource(source);
         m_loadedLists.insert(box->objectName(), source);
@@ -284,8 +283,8 @@ void Tfrm_Szerkeszt::startNewRecord(int direction) {
     showRecord();
 }
 
-bool Tfrm_Szerkeszt::openRecord(int ravaru, int ev) {
-    std::optional<QSqlRecord> stored = readRecord(ravaru, ev, m_connection);
+bool Tfrm_Szerkeszt::openRecord(const RecordKey& key) {
+    std::optional<QSqlRecord> stored = readRecord(key, m_connection);
     if (!stored)
         return false;
     m_new = false;
@@ -474,7 +473,7 @@ std::optional<QSqlRecord> Tfrm_Szerkeszt::collect() {
                                                        {"filenev3", m_ui->filenev3->text()}};
     for (const auto& [column, text] : texts) {
         const QString name = QString::fromLatin1(column);
-        r.setValue(name, storedValue(name, text));
+        r.setValue(name, storedValue(QStringLiteral("ravaru"), name, text));
     }
     r.setValue(QStringLiteral("dat_erk"), pickedDate(m_ui->dat_erk));
     r.setValue(QStringLiteral("dat_hatid"), pickedDate(m_ui->dat_hatid));
@@ -527,25 +526,23 @@ void Tfrm_Szerkeszt::accept() {
     QDialog::accept();
 }
 
-bool editRecord(bool isNew, int& ravaru, int& year, const RecordEditOptions& options) {
+std::optional<RecordKey> editRecord(bool isNew, const RecordKey& key, const RecordEditOptions& options) {
     try {
         Tfrm_Szerkeszt form(options.choosers, dialogParent(options.parent), options.connection);
         if (isNew) {
             form.startNewRecord(options.newRecordDirection);
-        } else if (!form.openRecord(ravaru, year)) {
+        } else if (!form.openRecord(key)) {
             ui().showMessage(
                 QStringLiteral("A tétel nem található, valószínűleg közben egy másik munkaállomáson "
                                "törölték."));
-            return false;
+            return std::nullopt;
         }
         if (form.exec() != QDialog::Accepted)
-            return false;
-        ravaru = form.record().value(QStringLiteral("ravaru")).toInt();
-        year = form.record().value(QStringLiteral("ev")).toInt();
-        return true;
+            return std::nullopt;
+        return RecordKey::of(form.record());
     } catch (const AppError& error) {
         ui().showError(error.message());
-        return false;
+        return std::nullopt;
     }
 }
 

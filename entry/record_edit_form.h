@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connection.h"
+#include "data/record_key.h"
 #include "entry/record_choosers.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -48,7 +50,7 @@ public:
     // A new record with the defaults of the working year and `direction`; throws DbError.
     void startNewRecord(int direction);
     // The stored record (ravaru, ev); false when there is no such record.
-    bool openRecord(int ravaru, int ev);
+    bool openRecord(const RecordKey& key);
 
     // The record as loaded, and after a save as saved (its number included).
     const QSqlRecord& record() const { return m_record; }
@@ -101,10 +103,10 @@ private:
     QHash<QString, std::shared_ptr<LoadedSuggestions>> m_loadedLists;
 };
 
-// The edit routine of the registry: new = true starts a new record, otherwise the record
-// (ravaru, year) is opened. Returns true when the user saved, with ravaru and year set from the
-// saved record; false when cancelled. A record that no longer exists is reported and nothing is
-// opened; an error of the store is shown with the engine's text.
-bool editRecord(bool isNew, int& ravaru, int& year, const RecordEditOptions& options = {});
+// The edit routine of the registry: new = true starts a new record, otherwise the record of
+// `key` is opened. Returns the key of the saved record (a new record's number may have moved
+// on when another workstation took it); nothing when cancelled. A record that no longer exists
+// is reported and nothing is opened; an error of the store is shown with the engine's text.
+std::optional<RecordKey> editRecord(bool isNew, const RecordKey& key, const RecordEditOptions& options = {});
 
 } // namespace ravaru

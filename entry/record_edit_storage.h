@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connection.h"
+#include "data/record_key.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -13,16 +14,13 @@ namespace ravaru {
 // parameter, never written into the statement: a text is cut to its field's width and an empty
 // one stored as NULL, a date is passed as a date. A rejected statement throws DbError.
 
-// The value as the column stores it (see above); `column` is a field of table ravaru.
-QVariant storedValue(const QString& column, const QVariant& value);
-
 // Every field of table ravaru, all empty: the start of a new record.
 QSqlRecord emptyRecord(const QString& connection = kRavaruConnection);
 
-// The record (ravaru, ev), dates as QDate; nothing when there is no such row.
-std::optional<QSqlRecord> readRecord(int ravaru, int ev, const QString& connection = kRavaruConnection);
+// The record of that key, dates as QDate; nothing when there is no such row.
+std::optional<QSqlRecord> readRecord(const RecordKey& key, const QString& connection = kRavaruConnection);
 
-bool recordExists(int ravaru, int ev, const QString& connection = kRavaruConnection);
+bool recordExists(const RecordKey& key, const QString& connection = kRavaruConnection);
 
 // Inserts the record with all its fields.
 void insertRecord(const QSqlRecord& record, const QString& connection = kRavaruConnection);

@@ -21,14 +21,6 @@ QString notDeleted(bool deletedToo) {
     return deletedToo ? QString() : QStringLiteral(" AND torolve='N'");
 }
 
-QSqlQuery prepared(const Sql& sql, const QString& localSql) {
-    QSqlQuery query(sql.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql.translate(localSql)))
-        throw DbError(engineText(query.lastError()));
-    return query;
-}
-
 } // namespace
 
 TextOrder storeTextOrder(const QString& connection) {
@@ -51,16 +43,16 @@ IndexedSuggestions::IndexedSuggestions(const QString& column, bool deletedToo, T
     // MIN over a range of an indexed column is a single seek on both backends.
     const QString seekSql =
         QStringLiteral("SELECT MIN(%1) FROM ravaru WHERE %1 %2 ?") + notDeleted(deletedToo);
-    m_atOrAfter = prepared(sql, seekSql.arg(column, QStringLiteral(">=")));
-    m_after = prepared(sql, seekSql.arg(column, QStringLiteral(">")));
+    m_atOrAfter = sql.prepare(seekSql.arg(column, QStringLiteral(">=")));
+    m_after = sql.prepare(seekSql.arg(column, QStringLiteral(">")));
     if (order == TextOrder::Collation) {
         // Read from the index alone; NULLS LAST keeps the index's own order usable.
         const QString batchSql =
             QStringLiteral("SELECT DISTINCT %1 FROM ravaru WHERE %1 %2 ? ORDER BY 1 NULLS LAST LIMIT ?");
-        m_batchAtOrAfter = prepared(sql, batchSql.arg(column, QStringLiteral(">=")));
-        m_batchAfter = prepared(sql, batchSql.arg(column, QStringLiteral(">")));
-        m_listed = prepared(sql, QStringLiteral("SELECT MIN(%1) FROM ravaru WHERE %1 = ?").arg(column) +
-                                     notDeleted(deletedToo));
+        m_batchAtOrAfter = sql.prepare(batchSql.arg(column, QStringLiteral(">=")));
+        m_batchAfter = sql.prepare(batchSql.arg(column, QStringLiteral(">")));
+        m_listed = sql.prepare(QStringLiteral("SELECT MIN(%1) FROM ravaru WHERE %1 = ?").arg(column) +
+                               notDeleted(deletedToo));
     }
 }
 

@@ -50,14 +50,6 @@ QString listSql(const QString& table, const QString& condition, const QString& o
     return lines.join(QLatin1Char('\n'));
 }
 
-QString containsCondition(const QStringList& fields, const QString& text) {
-    const QString pattern = sqlString(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
-    QStringList parts;
-    for (const QString& field : fields)
-        parts.append(QStringLiteral("(UPPER(%1) LIKE %2)").arg(field, pattern));
-    return parts.join(QStringLiteral(" OR "));
-}
-
 int rowOfKey(const ListRows& rows, const QString& keyField, int key) {
     for (int row = 0; row < rows.size(); ++row) {
         bool ok = false;

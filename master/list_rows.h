@@ -30,11 +30,6 @@ ListRows readRows(const QString& localSql, const QString& connection = kRavaruCo
 QString listSql(const QString& table, const QString& condition, const QString& orderField,
                 const QString& keyField);
 
-// The condition of a search by text: rows in which any of the fields contains the text
-// anywhere, ignoring letter case. "%" and "_" in the text act as wildcards; a quote is kept as
-// typed.
-QString containsCondition(const QStringList& fields, const QString& text);
-
 // Row whose key field equals the key; -1 when none does.
 int rowOfKey(const ListRows& rows, const QString& keyField, int key);
 

@@ -6,6 +6,7 @@
 #include "common/form_conventions.h"
 #include "common/nullable.h"
 #include "common/sort_column.h"
+#include "common/sql_text.h"
 #include "common/statements.h"
 #include "common/text_routines.h"
 #include "common/user_interaction.h"

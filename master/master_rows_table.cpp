@@ -2,15 +2,12 @@
 
 #include "common/app_error.h"
 #include "common/sql.h"
-#include "data/schema.h"
+#include "data/stored_value.h"
 #include "master/list_description.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace ravaru {
-
-namespace {} // namespace
 
 MasterRowsTable::MasterRowsTable(const ListDescription& description, QString connection)
     : m_table(description.table), m_keyField(description.keyField), m_keyAssigned(description.keyAssigned),
@@ -20,21 +17,7 @@ MasterRowsTable::MasterRowsTable(const ListDescription& description, QString con
 }
 
 QVariant MasterRowsTable::storedValue(const QString& field, const QVariant& typed) const {
-    const schema::Table* table = schema::table(m_table);
-    const schema::Field* described = table ? table->field(field) : nullptr;
-    const QString text = typed.isNull() ? QString() : typed.toString();
-    if (described && described->type == schema::FieldType::Char) {
-        if (text.isEmpty())
-            return QVariant(QMetaType::fromType<QString>());
-        return text.left(described->width);
-    }
-    if (text.trimmed().isEmpty())
-        return QVariant(QMetaType::fromType<int>());
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("„%1” nem egész szám.").arg(text));
-    return number;
+    return ravaru::storedValue(m_table, field, typed, NotANumber::Refuse);
 }
 
 int MasterRowsTable::typedKey(const QVariantMap& values) const {

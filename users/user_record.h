@@ -15,11 +15,6 @@ struct UserRecord {
     friend bool operator==(const UserRecord&, const UserRecord&) = default;
 };
 
-// Widths of the text fields of table felhasznalo; longer values are cut before storing.
-inline constexpr int kUserCodeWidth = 20;
-inline constexpr int kUserNameWidth = 20;
-inline constexpr int kPasswordWidth = 10;
-
 // The yes/no letters of the right fields.
 inline QString flagLetter(bool on) {
     return on ? QStringLiteral("I") : QStringLiteral("N");

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/nullable.h"
 #include "common/sql.h"
+#include "data/stored_value.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,11 +15,8 @@ namespace {
 const QString kMissingRow = QStringLiteral("A felhasználó (%1) már nem szerepel az adatbázisban.");
 const QString kMissingCode = QStringLiteral("A felhasználó kódja nincs megadva.");
 
-// The text cut to the field width; an empty text becomes NULL.
-QVariant textValue(const QString& text, int width) {
-    if (text.isEmpty())
-        return QVariant(QMetaType::fromType<QString>());
-    return text.left(width);
+QVariant storedText(const QString& field, const QString& text) {
+    return storedValue(QStringLiteral("felhasznalo"), field, text);
 }
 
 UserRecord readUser(const QSqlQuery& query) {
@@ -30,9 +28,9 @@ const QString kSelectUsers =
     QStringLiteral("SELECT felhasznalo,felhasznalo_nev,jelszo,rendszergazda,torzsszerkeszt FROM felhasznalo");
 
 void bindUser(QSqlQuery& query, const UserRecord& user) {
-    query.addBindValue(textValue(user.felhasznalo, kUserCodeWidth));
-    query.addBindValue(textValue(user.felhasznaloNev, kUserNameWidth));
-    query.addBindValue(textValue(user.jelszo, kPasswordWidth));
+    query.addBindValue(storedText(QStringLiteral("felhasznalo"), user.felhasznalo));
+    query.addBindValue(storedText(QStringLiteral("felhasznalo_nev"), user.felhasznaloNev));
+    query.addBindValue(storedText(QStringLiteral("jelszo"), user.jelszo));
     query.addBindValue(flagLetter(user.rendszergazda));
     query.addBindValue(flagLetter(user.torzsSzerkeszt));
 }
@@ -59,7 +57,8 @@ QVector<UserRecord> UserTable::all() const {
 
 std::optional<UserRecord> UserTable::find(const QString& code) const {
     // A code wider than the field cannot be stored, so it names nobody.
-    if (code.isEmpty() || code.size() > kUserCodeWidth)
+    if (code.isEmpty() ||
+        code.size() > fieldWidth(QStringLiteral("felhasznalo"), QStringLiteral("felhasznalo")))
         return std::nullopt;
     QSqlQuery query = Sql(m_connection).prepare(kSelectUsers + QStringLiteral(" WHERE felhasznalo=?"));
     query.addBindValue(code);
@@ -108,7 +107,7 @@ void UserTable::remove(const QString& code) const {
 void UserTable::setPassword(const QString& code, const QString& password) const {
     QSqlQuery query =
         Sql(m_connection).prepare(QStringLiteral("UPDATE felhasznalo SET jelszo=? WHERE felhasznalo=?"));
-    query.addBindValue(textValue(password, kPasswordWidth));
+    query.addBindValue(storedText(QStringLiteral("jelszo"), password));
     query.addBindValue(code);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)

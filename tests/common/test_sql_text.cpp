@@ -15,6 +15,11 @@ class TestSqlText : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void containsConditionUpperCasesAndQuotesTheText() {
+        QCOMPARE(containsCondition({"ugyfel_nev", "ui"}, QStringLiteral("o'bő%")),
+                 QStringLiteral("(UPPER(ugyfel_nev) LIKE '%O''BŐ%%') OR (UPPER(ui) LIKE '%O''BŐ%%')"));
+    }
+
     void setOrderReplacesLowerCaseLine() {
         QStringList sql = kQuery;
         QVERIFY(setOrder(sql, QStringLiteral("ugyfel_nev")));

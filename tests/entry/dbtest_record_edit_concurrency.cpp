@@ -100,21 +100,15 @@ private Q_SLOTS:
         insertRecord(QStringLiteral("ravaru,ev,targy"), QStringLiteral("6,2024,'Másik'"));
         atTheOtherWorkstation(QStringLiteral("DELETE FROM ravaru WHERE ravaru=5 AND ev=2024;"));
         const QString before = everyRecord();
-        int ravaru = 5;
-        int year = 2024;
         // No form opens: nothing to answer.
-        QVERIFY(!editRecord(false, ravaru, year));
+        QVERIFY(!editRecord(false, {5, 2024}));
         QCOMPARE(ui().takeLog(), QStringList({"message: A tétel nem található, valószínűleg közben egy másik "
                                               "munkaállomáson törölték."}));
-        QCOMPARE(ravaru, 5);
-        QCOMPARE(year, 2024);
         QCOMPARE(everyRecord(), before);
     }
 
     void editingAnEmptyListOpensNothing() {
-        int ravaru = 0;
-        int year = 0;
-        QVERIFY(!editRecord(false, ravaru, year));
+        QVERIFY(!editRecord(false, {0, 0}));
         QCOMPARE(ui().takeLog().size(), 1);
     }
 
@@ -158,9 +152,7 @@ private Q_SLOTS:
         Sql().execute(QStringLiteral("ALTER TABLE ravaru DROP COLUMN munkaszam_nev;"));
         bool formOpened = false;
         onModalDialog([&formOpened](QDialog*) { formOpened = true; });
-        int ravaru = 0;
-        int year = 0;
-        QVERIFY(!editRecord(true, ravaru, year));
+        QVERIFY(!editRecord(true, {0, 0}));
         QCoreApplication::processEvents();
         QVERIFY(!formOpened);
         QCOMPARE(dropDialogSteps(), 1); // the form never came

@@ -234,8 +234,7 @@ private Q_SLOTS:
 
     // "Új", save, save, "Mégsem", as the main window repeats the form: two records in a row.
     void seriesOfNewRecords() {
-        int ravaru = 0;
-        int year = 0;
+        RecordKey last;
         int saves = 0;
         for (const char* subject : {"első", "második", ""}) {
             const QString text = QString::fromUtf8(subject);
@@ -247,12 +246,14 @@ private Q_SLOTS:
                 retype(box(form, "targy"), text);
                 pressCtrlEnter();
             });
-            if (!editRecord(true, ravaru, year))
+            const std::optional<RecordKey> saved = editRecord(true, last);
+            if (!saved)
                 break;
+            last = *saved;
             ++saves;
         }
         QCOMPARE(saves, 2);
-        QCOMPARE(ravaru, 2);
+        QCOMPARE(last.ravaru, 2);
         QCOMPARE(queryText(QStringLiteral("SELECT ravaru,targy FROM ravaru ORDER BY ravaru;")),
                  QStringLiteral("1|első;2|második"));
     }

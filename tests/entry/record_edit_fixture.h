@@ -65,7 +65,12 @@ private:
 inline bool runEdit(bool isNew, int& ravaru, int& year, const RecordEditOptions& options,
                     std::function<void(QDialog*)> act) {
     onModalDialog(std::move(act));
-    return editRecord(isNew, ravaru, year, options);
+    const std::optional<RecordKey> saved = editRecord(isNew, {ravaru, year}, options);
+    if (saved) {
+        ravaru = saved->ravaru;
+        year = saved->ev;
+    }
+    return saved.has_value();
 }
 
 inline bool runNew(int& ravaru, int& year, std::function<void(QDialog*)> act,

@@ -32,11 +32,6 @@ private Q_SLOTS:
                                                                                  "ORDER BY irsz,ugyfel;"));
     }
 
-    void containsConditionUpperCasesAndQuotesTheText() {
-        QCOMPARE(containsCondition({"ugyfel_nev", "ui"}, QStringLiteral("o'bő%")),
-                 QStringLiteral("(UPPER(ugyfel_nev) LIKE '%O''BŐ%%') OR (UPPER(ui) LIKE '%O''BŐ%%')"));
-    }
-
     void searchRow_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("number");
