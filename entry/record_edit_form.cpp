@@ -14,6 +14,7 @@
 #include "data/stored_value.h"
 #include "entry/date_pickers.h"
 #include "entry/number_entry.h"
+#include "entry/record_conflicts.h"
 #include "entry/record_edit_mask.h"
 #include "entry/record_edit_storage.h"
 #include "entry/record_suggestion_box.h"
@@ -290,6 +291,9 @@ bool Tfrm_Szerkeszt::openRecord(const RecordKey& key) {
     m_new = false;
     m_record = *stored;
     showRecord();
+    // Read back from the controls, so that what a control cannot show as stored (a date out of
+    // the pickers' range, say) does not count as changed.
+    m_shown = collect().value_or(m_record);
     return true;
 }
 
@@ -494,14 +498,8 @@ std::optional<QSqlRecord> Tfrm_Szerkeszt::collect() {
 
 bool Tfrm_Szerkeszt::save(QSqlRecord& record) {
     try {
-        if (!m_new) {
-            if (updateRecord(record, m_connection))
-                return true;
-            ui().showError(
-                QStringLiteral("Ezt a tételt közben egy másik munkaállomáson törölték, a módosítás "
-                               "nem menthető."));
-            return false;
-        }
+        if (!m_new)
+            return saveChanges(record);
         const NewRecordSave outcome = saveNewRecord(record, m_connection);
         if (outcome.saved)
             return true;
@@ -518,11 +516,77 @@ bool Tfrm_Szerkeszt::save(QSqlRecord& record) {
     return false;
 }
 
+bool Tfrm_Szerkeszt::saveChanges(const QSqlRecord& edited) {
+    QList<FieldChange> changes = changedFields(m_shown, edited);
+    QSqlRecord expected = m_record;
+    for (;;) {
+        const RecordUpdate outcome = updateRecord(RecordKey::of(m_record), expected, changes, m_connection);
+        switch (outcome.result) {
+        case RecordUpdate::Result::Saved:
+            return true;
+        case RecordUpdate::Result::Deleted:
+            ui().showError(
+                QStringLiteral("Ezt a tételt közben egy másik munkaállomáson törölték, a módosítás "
+                               "nem menthető."));
+            return false;
+        case RecordUpdate::Result::Conflicting:
+            break;
+        }
+        if (!settleConflicts(outcome, edited, expected, changes))
+            return false;
+    }
+}
+
+// The user chooses, for every thing both changed, whether their value stays or the other
+// workstation's; either way the stored value is now the one seen, and a taken-over thing is
+// no longer written. False when the user cancelled: the form stays open as it was.
+bool Tfrm_Szerkeszt::settleConflicts(const RecordUpdate& outcome, const QSqlRecord& edited,
+                                     QSqlRecord& expected, QList<FieldChange>& changes) {
+    QStringList fields;
+    for (const FieldConflict& conflict : outcome.conflicts)
+        fields.append(conflict.field);
+    const QList<RecordConflict> conflicts =
+        recordConflicts(fields, outcome.current, edited,
+                        [this](const QString& field, const QVariant& key) { return keyName(field, key); });
+    QList<ConflictLine> lines;
+    for (const RecordConflict& conflict : conflicts)
+        lines.append(conflict.line);
+    const std::optional<QList<ConflictChoice>> choices = askConflicts(lines, this);
+    if (!choices)
+        return false;
+    for (qsizetype i = 0; i < conflicts.size(); ++i) {
+        for (const QString& field : conflicts.at(i).fields) {
+            expected.setValue(field, outcome.current.value(field));
+            if (choices->at(i) == ConflictChoice::TakeTheirs)
+                changes.removeIf([&field](const FieldChange& change) { return change.field == field; });
+        }
+    }
+    return true;
+}
+
+QString Tfrm_Szerkeszt::keyName(const QString& field, const QVariant& key) const {
+    // Read now: the other workstation may have chosen a row added after the form read its lists.
+    const QString sql = field == QLatin1String("tipus")
+                            ? QStringLiteral("SELECT tipus_nev FROM tipus WHERE tipus=?;")
+                            : QStringLiteral("SELECT statusz_nev FROM statusz WHERE statusz=?;");
+    QSqlQuery query = Sql(m_connection).execute(sql, {key.toInt()});
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 void Tfrm_Szerkeszt::accept() {
     std::optional<QSqlRecord> record = collect();
     if (!record || !save(*record))
         return;
-    m_record = *record;
+    if (m_new) {
+        m_record = *record;
+    } else {
+        // As stored now: with what the other workstations changed and the user took over.
+        try {
+            m_record = readRecord(RecordKey::of(m_record), m_connection).value_or(*record);
+        } catch (const AppError&) {
+            m_record = *record;
+        }
+    }
     QDialog::accept();
 }
 

@@ -3,6 +3,7 @@
 #include "common/connection.h"
 #include "data/record_key.h"
 #include "entry/record_choosers.h"
+#include "entry/record_edit_storage.h"
 
 #include <QDialog>
 #include <QHash>
@@ -34,9 +35,12 @@ struct RecordEditOptions {
     QString connection = kRavaruConnection;
 };
 
-// "Szerkesztés": one registry record typed in or changed as a whole. "OK" (also Ctrl+Enter)
-// saves it; a save the store refuses keeps the form open with everything typed. Enter moves to
-// the next field, Escape is "Mégsem".
+// "Szerkesztés": one registry record typed in or changed. "OK" (also Ctrl+Enter) saves it: a new
+// record whole, an existing one by writing only the fields the user changed, so that what
+// another workstation changed in other fields meanwhile stays. Where the other workstation
+// changed a field this user changed too, the user decides in "Ütköző módosítás" which value
+// stays. A save the store refuses keeps the form open with everything typed. Enter moves to the
+// next field, Escape is "Mégsem".
 class Tfrm_Szerkeszt : public QDialog {
     Q_OBJECT
 
@@ -80,6 +84,10 @@ private:
     QVariant pickedDate(const QDateEdit* picker) const;
     std::optional<QSqlRecord> collect();
     bool save(QSqlRecord& record);
+    bool saveChanges(const QSqlRecord& edited);
+    bool settleConflicts(const RecordUpdate& outcome, const QSqlRecord& edited, QSqlRecord& expected,
+                         QList<FieldChange>& changes);
+    QString keyName(const QString& field, const QVariant& key) const;
 
     void newMainNumber();
     void leaveMainNumber();
@@ -92,6 +100,9 @@ private:
     RecordChoosers m_choosers;
     QString m_connection;
     QSqlRecord m_record;
+    // An existing record as the form showed it when opened: what the user changed is what
+    // differs from it when saving.
+    QSqlRecord m_shown;
     bool m_new = false;
     bool m_loadedCollective = false;
     // Keys the form sets beside the names it shows.

@@ -24,6 +24,28 @@ QVariant ravaruValue(const QString& column, const QVariant& value) {
     return storedValue(QStringLiteral("ravaru"), column, value);
 }
 
+QSqlQuery selectRecord(const RecordKey& key, const QString& connection) {
+    return Sql(connection)
+        .execute(QStringLiteral("SELECT * FROM ravaru WHERE ravaru=? AND ev=?;"), {key.ravaru, key.ev});
+}
+
+// The row the query stands on in the layout of the schema, each value as storedValue gives it,
+// so that an older store whose added columns follow the others reads the same.
+QSqlRecord schemaRecord(const QSqlQuery& query) {
+    const QSqlRecord row = query.record();
+    QSqlRecord record = emptyRecord();
+    for (int i = 0; i < record.count(); ++i) {
+        const int at = row.indexOf(record.fieldName(i));
+        if (at >= 0)
+            record.setValue(i, ravaruValue(record.fieldName(i), query.value(at)));
+    }
+    return record;
+}
+
+// How often the changes are tried again when other workstations keep changing the fields
+// between the reading and the writing, each time ending with what this user saw.
+constexpr int kWriteAttempts = 5;
+
 } // namespace
 
 QSqlRecord emptyRecord(const QString&) {
@@ -34,21 +56,10 @@ QSqlRecord emptyRecord(const QString&) {
 }
 
 std::optional<QSqlRecord> readRecord(const RecordKey& key, const QString& connection) {
-    QSqlQuery query =
-        Sql(connection)
-            .execute(QStringLiteral("SELECT * FROM ravaru WHERE ravaru=? AND ev=?;"), {key.ravaru, key.ev});
+    QSqlQuery query = selectRecord(key, connection);
     if (!query.next())
         return std::nullopt;
-    // The store's own row, in the layout of the schema, so that an older store whose added
-    // columns follow the others reads the same.
-    const QSqlRecord row = query.record();
-    QSqlRecord record = emptyRecord(connection);
-    for (int i = 0; i < record.count(); ++i) {
-        const int at = row.indexOf(record.fieldName(i));
-        if (at >= 0)
-            record.setValue(i, ravaruValue(record.fieldName(i), query.value(at)));
-    }
-    return record;
+    return schemaRecord(query);
 }
 
 bool recordExists(const RecordKey& key, const QString& connection) {
@@ -86,19 +97,80 @@ const QStringList& editedFields() {
     return fields;
 }
 
-bool updateRecord(const QSqlRecord& record, const QString& connection) {
+bool sameStoredValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a == b;
+}
+
+QList<FieldChange> changedFields(const QSqlRecord& shown, const QSqlRecord& edited) {
+    QList<FieldChange> changes;
+    for (const QString& field : editedFields()) {
+        const QVariant value = ravaruValue(field, edited.value(field));
+        if (!sameStoredValue(ravaruValue(field, shown.value(field)), value))
+            changes.append({field, value});
+    }
+    return changes;
+}
+
+RecordUpdate updateRecord(const RecordKey& key, const QSqlRecord& expected, const QList<FieldChange>& changes,
+                          const QString& connection) {
+    for (int attempt = 1;; ++attempt) {
+        QSqlQuery row = selectRecord(key, connection);
+        if (!row.next())
+            return {RecordUpdate::Result::Deleted, {}, {}};
+        const QSqlRecord current = schemaRecord(row);
+        QList<FieldConflict> conflicts;
+        QList<FieldChange> writes;
+        QList<FieldChange> held;
+        for (const FieldChange& change : changes) {
+            const QVariant now = current.value(change.field);
+            const QVariant mine = ravaruValue(change.field, change.value);
+            if (sameStoredValue(now, mine))
+                continue;
+            if (!sameStoredValue(now, ravaruValue(change.field, expected.value(change.field)))) {
+                conflicts.append({change.field, now, mine});
+                continue;
+            }
+            writes.append({change.field, mine});
+            held.append({change.field, row.value(change.field)});
+        }
+        if (!conflicts.isEmpty())
+            return {RecordUpdate::Result::Conflicting, conflicts, current};
+        if (writes.isEmpty() || writeIfStillHeld(key, writes, held, connection))
+            return {RecordUpdate::Result::Saved, {}, {}};
+        if (attempt == kWriteAttempts)
+            throw AppError(QStringLiteral("A tételt közben más munkaállomásokon ismételten módosították, a "
+                                          "módosítás nem menthető. Kérem, próbálja újra."));
+    }
+}
+
+// Why one conditional statement: the user decides about conflicts between the reading and the
+// writing, and no lock can be held across a dialog; a single UPDATE is atomic on both backends,
+// so no change of a third workstation can come between its check and its write. When one came
+// between the reading and this statement, no row is affected and the caller reads again.
+bool writeIfStillHeld(const RecordKey& key, const QList<FieldChange>& writes, const QList<FieldChange>& held,
+                      const QString& connection) {
     QStringList assignments;
-    for (const QString& field : editedFields())
-        assignments.append(field + QStringLiteral("=?"));
-    QSqlQuery query = Sql(connection)
-                          .prepare(QStringLiteral("UPDATE ravaru SET %1 WHERE ravaru=? AND ev=?;")
-                                       .arg(assignments.join(QLatin1Char(','))));
-    int i = 0;
-    for (const QString& field : editedFields())
-        query.bindValue(i++, ravaruValue(field, record.value(field)));
-    query.bindValue(i++, record.value(QStringLiteral("ravaru")));
-    query.bindValue(i, record.value(QStringLiteral("ev")));
-    Sql::exec(query);
+    QVariantList values;
+    for (const FieldChange& write : writes) {
+        assignments.append(write.field + QStringLiteral("=?"));
+        values.append(write.value);
+    }
+    QString condition = QStringLiteral("ravaru=? AND ev=?");
+    values << key.ravaru << key.ev;
+    for (const FieldChange& value : held) {
+        if (value.value.isNull()) {
+            condition += QStringLiteral(" AND %1 IS NULL").arg(value.field);
+        } else {
+            condition += QStringLiteral(" AND %1=?").arg(value.field);
+            values.append(value.value);
+        }
+    }
+    const QSqlQuery query = Sql(connection)
+                                .execute(QStringLiteral("UPDATE ravaru SET %1 WHERE %2;")
+                                             .arg(assignments.join(QLatin1Char(',')), condition),
+                                         values);
     return query.numRowsAffected() > 0;
 }
 
