@@ -146,9 +146,11 @@ RecordUpdate updateRecord(const RecordKey& key, const QSqlRecord& expected, cons
 }
 
 // Why one conditional statement: the user decides about conflicts between the reading and the
-// writing, and no lock can be held across a dialog; a single UPDATE is atomic on both backends,
-// so no change of a third workstation can come between its check and its write. When one came
-// between the reading and this statement, no row is affected and the caller reads again.
+// writing, and no lock can be held across a dialog; a single UPDATE is atomic on both backends
+// (SQLite writes one statement at a time, PostgreSQL checks the condition again on a row that
+// a concurrent statement changed), so no change of a third workstation can come between its
+// check and its write. When one came between the reading and this statement, no row is
+// affected and the caller reads again.
 bool writeIfStillHeld(const RecordKey& key, const QList<FieldChange>& writes, const QList<FieldChange>& held,
                       const QString& connection) {
     QStringList assignments;
