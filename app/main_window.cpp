@@ -286,19 +286,28 @@ void Tfrm_Main::addCommand(const char* actionName, CommandHandler handler) {
     QAction* command = action(QString::fromLatin1(actionName));
     Q_ASSERT_X(command, "addCommand", actionName);
     command->setEnabled(true);
-    connect(command, &QAction::triggered, this, [this, handler = std::move(handler)] {
-        runCommand([this, &handler] {
-            if (restoreLostSession()) {
-                // The list is read again on the record the user saw. Had it gone, the command
-                // would act on a record the user did not choose: the user repeats it instead.
-                const RecordKey shown = currentKey();
-                refreshAndReposition(shown);
-                if (currentKey() != shown)
-                    return;
-            }
+    connect(command, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { runOnStore(handler); });
+}
+
+void Tfrm_Main::runOnStore(const CommandHandler& handler) {
+    runCommand([this, &handler] {
+        if (readyForCommand())
             handler();
-        });
     });
+}
+
+bool Tfrm_Main::readyForCommand() {
+    const bool reconnected = restoreLostSession();
+    if (!reconnected && !m_model->readFailed())
+        return true;
+    // The list is read again on the record the user saw. When another record is current then,
+    // the command would act on one the user did not choose: the user sees the list and repeats
+    // it. Without any record (the list still cannot be read) the command goes on, as it does
+    // on an empty list.
+    const RecordKey shown = currentKey();
+    refreshAndReposition(shown);
+    return !currentKey().isValid() || currentKey() == shown;
 }
 
 bool Tfrm_Main::restoreLostSession() {
@@ -348,7 +357,7 @@ void Tfrm_Main::connectListSignals() {
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_Main::searchTextChanged);
     connect(m_detail, &DetailPanel::openRequested, this, [](const QString& path) { ui().shellOpen(path); });
     connect(m_detail, &DetailPanel::attachRequested, this,
-            [this] { runCommand([this] { attachFile(*this); }); });
+            [this] { runOnStore([this] { attachFile(*this); }); });
 }
 
 void Tfrm_Main::runStartup(const DatabaseChooser& choose) {

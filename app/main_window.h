@@ -94,6 +94,12 @@ private:
     void askYear();
     bool runLoginStep();
     void selectRow(int row);
+    // Runs a command in the error boundary, once the store and the list are ready for it.
+    void runOnStore(const CommandHandler& handler);
+    // Before a command: a server session that was lost is opened again, and a list with a page
+    // that could not be read is read again on the record shown. False when the command is not
+    // to run: the list then shows another record.
+    bool readyForCommand();
     // Opens the registry connection again when the server has ended its session, and tells
     // the user; true when it did. Throws DbError when the server still cannot be reached.
     bool restoreLostSession();

@@ -126,7 +126,9 @@ private Q_SLOTS:
                 other.run("ROLLBACK");
         }
 
-        trigger("aOsszes");
+        trigger("aOsszes"); // reads the list again, on its first row
+        QVERIFY(!model()->readFailed());
+        QCOMPARE(currentSequence(), 1);
         if (server)
             QCOMPARE(ui().takeLog(),
                      QStringList{"message: Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A program újra "
