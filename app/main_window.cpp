@@ -13,6 +13,7 @@
 #include "common/app_paths.h"
 #include "common/beall.h"
 #include "common/command_boundary.h"
+#include "common/connection.h"
 #include "common/database_chooser.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
@@ -47,6 +48,10 @@ const QString kWebPage = QStringLiteral("https://www.ravaru.hu");
 const QString kVendorMail = QStringLiteral("mailto:ugyfelszolgalat@ravaru.hu?subject=Ravaru");
 
 const QColor kHintBackground{255, 218, 181};
+
+const QString kReconnected =
+    QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A program újra kapcsolódott, és újra "
+                   "beolvasta a listát.");
 
 // Shares of the list's width (less 80 pixels) of columns 3 to 10.
 constexpr int kColumnPercent[] = {10, 25, 15, 15, 5, 10, 10, 10};
@@ -281,7 +286,36 @@ void Tfrm_Main::addCommand(const char* actionName, CommandHandler handler) {
     QAction* command = action(QString::fromLatin1(actionName));
     Q_ASSERT_X(command, "addCommand", actionName);
     command->setEnabled(true);
-    connect(command, &QAction::triggered, this, [handler = std::move(handler)] { runCommand(handler); });
+    connect(command, &QAction::triggered, this,
+            [this, handler = std::move(handler)] { runOnStore(handler); });
+}
+
+void Tfrm_Main::runOnStore(const CommandHandler& handler) {
+    runCommand([this, &handler] {
+        if (readyForCommand())
+            handler();
+    });
+}
+
+bool Tfrm_Main::readyForCommand() {
+    const bool reconnected = restoreLostSession();
+    if (!reconnected && !m_model->readFailed())
+        return true;
+    // The list is read again on the record the user saw. When another record is current then,
+    // the command would act on one the user did not choose: the user sees the list and repeats
+    // it. Without any record (the list still cannot be read) the command goes on, as it does
+    // on an empty list.
+    const RecordKey shown = currentKey();
+    refreshAndReposition(shown);
+    return !currentKey().isValid() || currentKey() == shown;
+}
+
+bool Tfrm_Main::restoreLostSession() {
+    if (!m_started || !Connection::isLost(kRavaruConnection))
+        return false;
+    Connection::reopen(kRavaruConnection);
+    ui().showMessage(kReconnected);
+    return true;
 }
 
 void Tfrm_Main::addOwnCommands() {
@@ -323,7 +357,7 @@ void Tfrm_Main::connectListSignals() {
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_Main::searchTextChanged);
     connect(m_detail, &DetailPanel::openRequested, this, [](const QString& path) { ui().shellOpen(path); });
     connect(m_detail, &DetailPanel::attachRequested, this,
-            [this] { runCommand([this] { attachFile(*this); }); });
+            [this] { runOnStore([this] { attachFile(*this); }); });
 }
 
 void Tfrm_Main::runStartup(const DatabaseChooser& choose) {
@@ -449,6 +483,7 @@ void Tfrm_Main::refresh(const QString& quickSearch) {
     m_query.year = beall().ev;
     m_query.quickSearch = quickSearch;
     try {
+        restoreLostSession();
         m_model->open(m_query);
     } catch (const AppError& e) {
         ui().showError(e.message());
@@ -461,8 +496,9 @@ void Tfrm_Main::refreshAndReposition(const RecordKey& key) {
     if (!m_started)
         return;
     try {
+        restoreLostSession();
         m_model->reopen();
-        const int row = m_model->rowOfKey(key);
+        const int row = rowOfHit([this, &key] { return m_model->findKey(key); });
         selectRow(row < 0 ? 0 : row);
     } catch (const AppError& e) {
         ui().showError(e.message());
@@ -470,13 +506,33 @@ void Tfrm_Main::refreshAndReposition(const RecordKey& key) {
 }
 
 void Tfrm_Main::moveToRecord(const RecordKey& key) {
+    if (!m_started)
+        return;
     try {
-        const int row = m_model->rowOfKey(key);
-        if (row >= 0)
-            selectRow(row);
+        restoreLostSession();
+        moveToHit([this, &key] { return m_model->findKey(key); });
     } catch (const AppError& e) {
         ui().showError(e.message());
     }
+}
+
+int Tfrm_Main::rowOfHit(const std::function<RegistryListModel::Hit()>& find) {
+    RegistryListModel::Hit hit = find();
+    if (hit.row < 0 || m_model->rowShows(hit.row, hit.key))
+        return hit.row;
+    // The row was counted in the store as it is now, but the list holds rows read before
+    // another workstation added or deleted records: the list is read again.
+    m_model->reopen();
+    hit = find();
+    return hit.row >= 0 && m_model->rowShows(hit.row, hit.key) ? hit.row : -1;
+}
+
+void Tfrm_Main::moveToHit(const std::function<RegistryListModel::Hit()>& find) {
+    const int row = rowOfHit(find);
+    if (row >= 0)
+        selectRow(row);
+    else if (!m_list->currentIndex().isValid())
+        selectRow(0); // the list was read again without the record: its first row
 }
 
 void Tfrm_Main::selectRow(int row) {
@@ -502,18 +558,25 @@ void Tfrm_Main::moveToNextRow() {
 }
 
 QSqlRecord Tfrm_Main::currentRecord() const {
+    // The record the detail panel shows, as it was read for the highlighted row: the commands
+    // act on what the user sees.
     const int row = currentRow();
-    return row < 0 ? QSqlRecord() : m_model->record(row);
+    return row >= 0 && row == m_shownRow ? m_shownRecord : QSqlRecord();
 }
 
 void Tfrm_Main::currentRowChanged() {
     const int row = currentRow();
+    m_shownRow = row;
+    m_shownRecord = row < 0 ? QSqlRecord() : m_model->record(row);
     if (row < 0) {
         m_detail->clear();
         return; // an empty result leaves the counter as it was
     }
     m_statusCounter->setText(recordCounter(m_model->rowCount(), row));
-    m_detail->show(m_model->record(row), m_model->displayFields(row));
+    if (m_shownRecord.isEmpty())
+        m_detail->clear(); // its page could not be read
+    else
+        m_detail->show(m_shownRecord, m_model->displayFields(row));
 }
 
 void Tfrm_Main::setYear(int year) {
@@ -549,11 +612,12 @@ void Tfrm_Main::searchTextChanged(const QString& text) {
     if (text.isEmpty())
         return;
     try {
-        const int row = m_model->locate(m_query.locateField(), text);
-        if (row >= 0)
-            selectRow(row);
-    } catch (const AppError&) {
-        // a text that cannot be compared with the field leaves the row where it is
+        restoreLostSession();
+        // A text that cannot be compared with the field finds nothing and leaves the row
+        // where it is.
+        moveToHit([this, &text] { return m_model->locate(m_query.locateField(), text); });
+    } catch (const AppError& e) {
+        ui().showError(e.message());
     }
 }
 
@@ -566,6 +630,7 @@ void Tfrm_Main::sortByColumn(int column) {
     ListQuery sorted = m_model->query(); // the condition stays as it was last opened
     sorted.sortField = m_query.sortField;
     try {
+        restoreLostSession();
         m_model->open(sorted);
         selectRow(0);
     } catch (const AppError& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registry_list_model.h"
 #include "common/settings_io.h"
 #include "data/command_host.h"
 #include "data/list_query.h"
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QSqlRecord>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -21,7 +23,6 @@ namespace ravaru {
 
 class DetailPanel;
 class RegistryListDelegate;
-class RegistryListModel;
 class Tfrm_Szur;
 
 // The main window of the registry program: commands, search bar, direction tabs, the
@@ -93,12 +94,30 @@ private:
     void askYear();
     bool runLoginStep();
     void selectRow(int row);
+    // Runs a command in the error boundary, once the store and the list are ready for it.
+    void runOnStore(const CommandHandler& handler);
+    // Before a command: a server session that was lost is opened again, and a list with a page
+    // that could not be read is read again on the record shown. False when the command is not
+    // to run: the list then shows another record.
+    bool readyForCommand();
+    // Opens the registry connection again when the server has ended its session, and tells
+    // the user; true when it did. Throws DbError when the server still cannot be reached.
+    bool restoreLostSession();
+    // The row of the record that `find` names, checked against the list (read again when it
+    // shows another record there); -1 when the record is not listed.
+    int rowOfHit(const std::function<RegistryListModel::Hit()>& find);
+    // Moves to that row; stays when the record is not listed.
+    void moveToHit(const std::function<RegistryListModel::Hit()>& find);
 
     bool m_startAbandoned = false;
     bool m_started = false;
     bool m_firstShow = true;
     ListQuery m_query;
     bool m_filtering = true;
+    // The record of the highlighted row as the detail panel shows it (empty when its page could
+    // not be read).
+    int m_shownRow = -1;
+    QSqlRecord m_shownRecord;
 
     QHash<QString, QAction*> m_actions;
     QActionGroup* m_directionGroup = nullptr;

@@ -3,12 +3,14 @@
 #include "common/app_error.h"
 #include "common/beall.h"
 #include "common/sql.h"
+#include "common/user_interaction.h"
 #include "data/schema.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace ravaru {
 
@@ -54,6 +56,7 @@ void RegistryListModel::open(const ListQuery& query) {
     beginResetModel();
     m_open = false;
     m_rows = 0;
+    m_readFailed = false;
     m_pages.clear();
     m_pageOrder.clear();
     try {
@@ -75,6 +78,7 @@ void RegistryListModel::close() {
     beginResetModel();
     m_open = false;
     m_rows = 0;
+    m_readFailed = false;
     m_pages.clear();
     m_pageOrder.clear();
     endResetModel();
@@ -84,32 +88,48 @@ QString RegistryListModel::orderWithTiebreak() const {
     return m_query.orderWithTiebreak(Sql().backend());
 }
 
+RegistryListModel::Page RegistryListModel::readPage(int pageNumber) const {
+    const Sql sql;
+    QSqlQuery q = sql.query(m_query.pageStatement(sql.backend(), kPageSize, pageNumber * kPageSize));
+    Page page;
+    page.fields = q.record();
+    if (m_fieldIndex.isEmpty())
+        for (int i = 0; i < page.fields.count(); ++i)
+            m_fieldIndex.insert(page.fields.fieldName(i).toLower(), i);
+    page.rows.reserve(kPageSize);
+    const QString separator = beall().elvalaszto;
+    const int columns = page.fields.count();
+    QSqlRecord record = page.fields;
+    while (q.next()) {
+        Row r;
+        r.values.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            r.values.append(q.value(i));
+            record.setValue(i, r.values.last());
+        }
+        r.display = ravaru::displayFields(record, kMainListIdentifierWidth, separator);
+        page.rows.append(std::move(r));
+    }
+    // A damaged page of the store, or a lock met half-way, ends the rows early with an error.
+    if (q.lastError().isValid())
+        throw DbError(engineText(q.lastError()));
+    return page;
+}
+
 const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pageOut) const {
     if (!m_open || index < 0 || index >= m_rows)
         return nullptr;
     const int pageNumber = index / kPageSize;
     auto it = m_pages.find(pageNumber);
     if (it == m_pages.end()) {
-        const Sql sql;
-        QSqlQuery q = sql.query(m_query.pageStatement(sql.backend(), kPageSize, pageNumber * kPageSize));
+        if (m_readFailed)
+            return nullptr; // the store refused a page: nothing more is read until the list reopens
         Page page;
-        page.fields = q.record();
-        if (m_fieldIndex.isEmpty())
-            for (int i = 0; i < page.fields.count(); ++i)
-                m_fieldIndex.insert(page.fields.fieldName(i).toLower(), i);
-        page.rows.reserve(kPageSize);
-        const QString separator = beall().elvalaszto;
-        const int columns = page.fields.count();
-        QSqlRecord record = page.fields;
-        while (q.next()) {
-            Row r;
-            r.values.reserve(columns);
-            for (int i = 0; i < columns; ++i) {
-                r.values.append(q.value(i));
-                record.setValue(i, r.values.last());
-            }
-            r.display = ravaru::displayFields(record, kMainListIdentifierWidth, separator);
-            page.rows.append(std::move(r));
+        try {
+            page = readPage(pageNumber);
+        } catch (...) {
+            m_readFailed = true;
+            throw;
         }
         if (m_pageOrder.size() >= kMaxPages)
             m_pages.remove(m_pageOrder.takeFirst());
@@ -123,6 +143,24 @@ const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pag
         *pageOut = &*it;
     const int offset = index % kPageSize;
     return offset < it->rows.size() ? &it->rows.at(offset) : nullptr;
+}
+
+const RegistryListModel::Row* RegistryListModel::rowForView(int index, const Page** page) const {
+    try {
+        return row(index, page);
+    } catch (const AppError& e) {
+        reportReadFailure(e.message());
+    } catch (const std::exception& e) {
+        reportReadFailure(QString::fromLocal8Bit(e.what()));
+    }
+    return nullptr;
+}
+
+void RegistryListModel::reportReadFailure(const QString& message) const {
+    m_readFailed = true;
+    // Shown once the view's paint or the slot that asked for the row has returned: a modal box
+    // must not open in the middle of a paint event.
+    QTimer::singleShot(0, this, [message] { ui().showError(message); });
 }
 
 QVariant RegistryListModel::value(const Row& row, const QString& field) const {
@@ -139,12 +177,7 @@ int RegistryListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RegistryListModel::data(const QModelIndex& index, int role) const {
-    const Row* r = nullptr;
-    try {
-        r = row(index.row());
-    } catch (const AppError&) {
-        return {}; // the next refresh reports it
-    }
+    const Row* r = rowForView(index.row());
     if (!r)
         return {};
     switch (role) {
@@ -186,7 +219,7 @@ QVariant RegistryListModel::headerData(int section, Qt::Orientation orientation,
 
 QSqlRecord RegistryListModel::record(int index) const {
     const Page* page = nullptr;
-    const Row* r = row(index, &page);
+    const Row* r = rowForView(index, &page);
     if (!r)
         return {};
     QSqlRecord out = page->fields;
@@ -196,7 +229,7 @@ QSqlRecord RegistryListModel::record(int index) const {
 }
 
 DisplayFields RegistryListModel::displayFields(int index) const {
-    const Row* r = row(index);
+    const Row* r = rowForView(index);
     return r ? r->display : DisplayFields();
 }
 
@@ -222,9 +255,20 @@ int RegistryListModel::rowsBefore(const QVariant& sortValue, const QVariant& ev,
     return q.next() ? q.value(0).toInt() : -1;
 }
 
-int RegistryListModel::rowOfKey(const RecordKey& key) const {
+RegistryListModel::Hit RegistryListModel::hitOf(const QVariant& sortValue, const QVariant& ev,
+                                                const QVariant& ravaru) const {
+    return {rowsBefore(sortValue, ev, ravaru), RecordKey{ravaru.toInt(), ev.toInt()}};
+}
+
+bool RegistryListModel::rowShows(int index, const RecordKey& key) const {
+    const Row* r = row(index);
+    return r && value(*r, QStringLiteral("ravaru")).toInt() == key.ravaru &&
+           value(*r, QStringLiteral("ev")).toInt() == key.ev;
+}
+
+RegistryListModel::Hit RegistryListModel::findKey(const RecordKey& key) const {
     if (!m_open || m_rows == 0)
-        return -1;
+        return {};
     // The first row of the record in list order, with what orders it.
     const QString sortColumn = m_query.isKeyOrder() ? QString() : m_query.sortField + QLatin1Char(',');
     QString match = QStringLiteral(" AND (ravaru.ravaru=?)");
@@ -238,14 +282,15 @@ int RegistryListModel::rowOfKey(const RecordKey& key) const {
                           QStringLiteral("\nORDER BY ") + orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
                       values);
     if (!q.next())
-        return -1;
+        return {};
     if (m_query.isKeyOrder())
-        return rowsBefore({}, q.value(0), key.ravaru);
-    return rowsBefore(q.value(0), q.value(1), key.ravaru);
+        return hitOf({}, q.value(0), key.ravaru);
+    return hitOf(q.value(0), q.value(1), key.ravaru);
 }
-int RegistryListModel::locate(const QString& field, const QString& text) const {
+
+RegistryListModel::Hit RegistryListModel::locate(const QString& field, const QString& text) const {
     if (!m_open || m_rows == 0 || text.isEmpty())
-        return -1;
+        return {};
     QString match;
     QVariant value;
     switch (typeOfField(field)) {
@@ -254,14 +299,14 @@ int RegistryListModel::locate(const QString& field, const QString& text) const {
         bool ok = false;
         value = text.trimmed().toInt(&ok);
         if (!ok)
-            return -1;
+            return {};
         match = QStringLiteral("%1=?").arg(field);
         break;
     }
     case schema::FieldType::Date: {
         const QDate d = parseUserDate(text);
         if (!d.isValid())
-            return -1;
+            return {};
         value = d;
         match = QStringLiteral("%1=?").arg(field);
         break;
@@ -278,8 +323,8 @@ int RegistryListModel::locate(const QString& field, const QString& text) const {
             orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
         {value});
     if (!q.next())
-        return -1;
-    return rowsBefore(q.value(0), q.value(1), q.value(2));
+        return {};
+    return hitOf(q.value(0), q.value(1), q.value(2));
 }
 
 } // namespace ravaru

@@ -19,6 +19,18 @@ QHash<QString, SqlDialect>& dialects() {
     return map;
 }
 
+// What each open connection was opened with, to open it again after the server lost it.
+struct Opening {
+    DbLocation location;
+    QSet<QString> dateColumns;
+    StoreLockMode lockMode = StoreLockMode::Shared;
+};
+
+std::map<QString, Opening>& openings() {
+    static std::map<QString, Opening> map;
+    return map;
+}
+
 // The file locks of the open SQLite connections, by connection name.
 std::map<QString, std::unique_ptr<StoreFileLock>>& fileLocks() {
     static std::map<QString, std::unique_ptr<StoreFileLock>> map;
@@ -115,6 +127,7 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
         throw;
     }
     dialects().insert(name, SqlDialect{location.backend, dateColumns});
+    openings()[name] = Opening{location, dateColumns, lockMode};
     if (fileLock)
         fileLocks()[name] = std::move(fileLock);
     return db;
@@ -132,10 +145,23 @@ void Connection::close(const QString& name) {
     QSqlDatabase::removeDatabase(name);
     dialects().remove(name);
     fileLocks().erase(name);
+    openings().erase(name);
 }
 
 bool Connection::isOpen(const QString& name) {
     return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
+}
+
+bool Connection::isLost(const QString& name) {
+    return openings().count(name) > 0 && !isOpen(name);
+}
+
+void Connection::reopen(const QString& name) {
+    const auto it = openings().find(name);
+    if (it == openings().end())
+        throw DbError(QStringLiteral("Az adatbázis-kapcsolat nincs megnyitva (%1).").arg(name));
+    const Opening opening = it->second; // open() forgets it when it closes the old connection
+    open(name, opening.location, opening.dateColumns, opening.lockMode);
 }
 
 const SqlDialect& Connection::dialect(const QString& name) {

@@ -24,6 +24,13 @@ public:
                              StoreLockMode lockMode = StoreLockMode::Shared);
     static void close(const QString& name);
     static bool isOpen(const QString& name);
+    // An opened connection whose server session is gone: the server ended it (restart,
+    // an administrator, a network drop) and the driver closed it. Statements on it fail until
+    // reopen().
+    static bool isLost(const QString& name);
+    // Opens the connection again on the location, store lock and date columns it was opened
+    // with. Throws as open() does.
+    static void reopen(const QString& name);
     static const SqlDialect& dialect(const QString& name);
     static Backend backend(const QString& name) { return dialect(name).backend; }
 };

@@ -53,6 +53,8 @@ public:
     Tfrm_Main* window() const { return m_window.get(); }
     RegistryListModel* model() const { return m_window->listModel(); }
     ProgramFixture& environment() const { return *m_env; }
+    // Where the store is, for a second connection that plays another workstation.
+    DbLocation storeLocation() const { return m_store->location(); }
     void trigger(const char* name) const { m_window->action(QString::fromLatin1(name))->trigger(); }
     int currentSequence() const { return m_window->currentRecord().value("ravaru").toInt(); }
     // Moves the list to the record of that sequence number.
