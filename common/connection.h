@@ -40,4 +40,7 @@ QString engineText(const QSqlError& error);
 
 inline const QString kRavaruConnection = QStringLiteral("Ravaru");
 
+// How long an SQLite connection waits for another one's lock on the store file.
+inline constexpr int kSqliteBusyTimeoutMs = 10000;
+
 } // namespace ravaru

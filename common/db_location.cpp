@@ -22,7 +22,11 @@ DbLocation DbLocation::parse(const QString& text) {
         loc.port = url.port(5432);
         loc.user = url.userName();
         loc.password = url.password();
-        loc.database = url.path().mid(1);
+        // A trailing slash closes the address as it closes a folder path.
+        QString path = url.path();
+        while (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        loc.database = path.mid(1);
         return loc;
     }
     QString folder = text.trimmed();

@@ -182,8 +182,14 @@ void save(const QString& path, const IniText& text) {
         failWrite(path);
     const QByteArray bytes = text.toBytes();
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // A file in a folder that admits no new file is written in place; a new file never is,
+    // for the folder then admits no file at all.
+    file.setDirectWriteFallback(info.exists());
+    // Unbuffered, so that a full disk fails the write itself: QSaveFile does not notice when
+    // the flush of its buffer at commit fails, and would put an empty file in place of the
+    // old one. Without a commit the temporary file is discarded.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         failWrite(path);
 }
 

@@ -171,20 +171,6 @@ QVector<Table> buildTables() {
     return t;
 }
 
-QString typeText(const Field& f) {
-    switch (f.type) {
-    case FieldType::Int:
-        return QStringLiteral("INT");
-    case FieldType::Char:
-        return QStringLiteral("CHAR(%1)").arg(f.width);
-    case FieldType::Date:
-        return QStringLiteral("DATE");
-    case FieldType::AutoInc:
-        return QStringLiteral("AUTOINC");
-    }
-    return {};
-}
-
 } // namespace
 
 const Field* Table::field(const QString& fieldName) const {
@@ -215,10 +201,24 @@ QSet<QString> dateColumns() {
     return names;
 }
 
+QString fieldTypeSql(const Field& f) {
+    switch (f.type) {
+    case FieldType::Int:
+        return QStringLiteral("INT");
+    case FieldType::Char:
+        return QStringLiteral("CHAR(%1)").arg(f.width);
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::AutoInc:
+        return QStringLiteral("AUTOINC");
+    }
+    return {};
+}
+
 QString createTableSql(const Table& table) {
     QStringList lines{QStringLiteral("CREATE TABLE %1(").arg(table.name)};
     for (const Field& f : table.fields)
-        lines.append(QStringLiteral(" %1 %2,").arg(f.name, typeText(f)));
+        lines.append(QStringLiteral(" %1 %2,").arg(f.name, fieldTypeSql(f)));
     const QString key = table.keyMayBeEmpty ? QStringLiteral("UNIQUE") : QStringLiteral("PRIMARY KEY");
     lines.append(QStringLiteral("%1 (%2));").arg(key, table.primaryKey.join(QLatin1Char(','))));
     return lines.join(QLatin1Char('\n'));

@@ -49,6 +49,8 @@ const Table* table(const QString& name);
 // Names (lower case) of every DATE field of every table.
 QSet<QString> dateColumns();
 
+// The type of a field in the registry's SQL dialect: INT, CHAR(n), DATE or AUTOINC.
+QString fieldTypeSql(const Field& field);
 // CREATE TABLE statement of the registry's SQL dialect, one line per field.
 QString createTableSql(const Table& table);
 // CREATE INDEX statements of the backend for the table's secondary indexes.

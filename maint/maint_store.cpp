@@ -20,6 +20,64 @@ void runControl(const QString& statement) {
         throw DbError(engineText(q.lastError()));
 }
 
+QString heldBySessionText(const DbLocation& location, const QString& what) {
+    return QStringLiteral("Az adatbázist egy másik munkamenet használja%2: %1\n"
+                          "Zárja le azt a munkamenetet (például egy nyitva hagyott lekérdezést), majd "
+                          "próbálja újra.")
+        .arg(location.displayName(), what);
+}
+
+// The registry programs hold the store through the store lock, but a session that does not
+// take it (an administrator's query window with an open transaction) goes unnoticed there: a
+// structure change would wait for it and then fail. Such a session is found before the
+// first change.
+void refuseStoreHeldBySession(const DbLocation& location) {
+    QSqlQuery q(Sql(kMaintConnection).database());
+    if (location.backend == Backend::Postgres) {
+        if (!q.exec(QStringLiteral(
+                "SELECT DISTINCT c.relname FROM pg_locks l JOIN pg_class c ON c.oid=l.relation "
+                "JOIN pg_stat_activity a ON a.pid=l.pid WHERE l.pid<>pg_backend_pid() AND "
+                "a.backend_type='client backend' AND l.database=(SELECT oid FROM pg_database WHERE "
+                "datname=current_database()) AND c.relnamespace=current_schema()::regnamespace AND "
+                "c.relkind='r' ORDER BY 1")))
+            throw DbError(engineText(q.lastError()));
+        QStringList tables;
+        while (q.next())
+            tables.append(q.value(0).toString());
+        if (!tables.isEmpty())
+            throw StoreInUseError(
+                heldBySessionText(location, QStringLiteral(" (%1)").arg(tables.join(QStringLiteral(", ")))));
+        return;
+    }
+    // SQLite: a session with an open transaction holds a lock on the file that an exclusive
+    // transaction cannot get; try one without waiting.
+    runControl(QStringLiteral("PRAGMA busy_timeout=0"));
+    const bool free = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    const QSqlError error = q.lastError();
+    if (free)
+        runControl(QStringLiteral("ROLLBACK"));
+    runControl(QStringLiteral("PRAGMA busy_timeout=%1").arg(kSqliteBusyTimeoutMs));
+    if (!free) {
+        if (error.nativeErrorCode() == QLatin1String("5")) // SQLITE_BUSY
+            throw StoreInUseError(heldBySessionText(location, QString()));
+        throw DbError(engineText(error));
+    }
+}
+
+// The failures of a statement that the upgrade passes over: what it adds is already there
+// (a column, a table, a seed row). Any other failure stops the upgrade.
+bool isAlreadyThere(const QSqlError& error, Backend backend) {
+    if (backend == Backend::Postgres) {
+        static const QStringList codes{QStringLiteral("42701"), QStringLiteral("42P07"),
+                                       QStringLiteral("23505")};
+        return codes.contains(error.nativeErrorCode());
+    }
+    const QString text = error.databaseText();
+    return text.startsWith(QLatin1String("duplicate column name")) ||
+           (text.startsWith(QLatin1String("table ")) && text.endsWith(QLatin1String("already exists"))) ||
+           text.startsWith(QLatin1String("UNIQUE constraint failed"));
+}
+
 } // namespace
 
 QString missingFolderText() {
@@ -36,6 +94,7 @@ void openMaintenanceStore(const DbLocation& location) {
             // may still hold a table: a structure change then fails instead of waiting.
             runControl(QStringLiteral("SET lock_timeout TO '10s'"));
         }
+        refuseStoreHeldBySession(location);
         if (!storeTables(kMaintConnection).contains(QStringLiteral("ravaru")))
             throw DbError(QStringLiteral("%1: ez nem iktatókönyv-adatbázis (nincs benne ravaru tábla), "
                                          "ezért a karbantartó program nem módosítja.")
@@ -73,17 +132,20 @@ void executeStatement(const QString& localSql) {
     Sql(kMaintConnection).execute(localSql);
 }
 
-bool executeIgnoringError(const QString& localSql) {
+bool executeUnlessThere(const QString& localSql) {
+    const Sql sql(kMaintConnection);
     runControl(QStringLiteral("SAVEPOINT karbantarto"));
-    try {
-        executeStatement(localSql);
-    } catch (const DbError&) {
-        runControl(QStringLiteral("ROLLBACK TO SAVEPOINT karbantarto"));
+    QSqlQuery q(sql.database());
+    if (q.exec(sql.translate(localSql))) {
         runControl(QStringLiteral("RELEASE SAVEPOINT karbantarto"));
-        return false;
+        return true;
     }
+    const QSqlError error = q.lastError();
+    runControl(QStringLiteral("ROLLBACK TO SAVEPOINT karbantarto"));
     runControl(QStringLiteral("RELEASE SAVEPOINT karbantarto"));
-    return true;
+    if (!isAlreadyThere(error, sql.backend()))
+        throw DbError(engineText(error));
+    return false;
 }
 
 } // namespace ravaru

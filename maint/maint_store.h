@@ -13,7 +13,8 @@ inline const QString kMaintConnection = QStringLiteral("Kdb1");
 QString missingFolderText(); // "Nem létező adatbázis mappa."
 
 // Opens connection Kdb1 on the store named by the path box text, holding the store for
-// itself (StoreInUseError while another program holds it). A folder without a store file and
+// itself (StoreInUseError while another program holds it, or another session keeps a table
+// of it in an open transaction). A folder without a store file and
 // a store without the registry table are refused: the tool never creates a store, so an
 // empty folder or an empty database is reported and left as it is. Throws DbError.
 void openMaintenanceStore(const DbLocation& location);
@@ -35,9 +36,10 @@ private:
 
 // Runs one statement of the registry's SQL dialect on Kdb1; throws DbError.
 void executeStatement(const QString& localSql);
-// Runs one statement whose failure is of no consequence, inside a savepoint, so that the
-// surrounding transaction goes on after an error (PostgreSQL aborts it otherwise).
-// Returns whether the statement succeeded.
-bool executeIgnoringError(const QString& localSql);
+// Runs one statement that adds something (a column, a table, a seed row), inside a
+// savepoint, so that the surrounding transaction goes on after a failure (PostgreSQL aborts
+// it otherwise). Returns false when what it adds is already there; any other failure throws
+// DbError with the engine's text.
+bool executeUnlessThere(const QString& localSql);
 
 } // namespace ravaru

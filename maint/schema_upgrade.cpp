@@ -94,7 +94,7 @@ void run(const UpgradeStatement& statement) {
     if (statement.onError == OnError::Stop)
         executeStatement(statement.sql);
     else
-        executeIgnoringError(statement.sql);
+        executeUnlessThere(statement.sql);
 }
 
 QStringList upperCased(const QStringList& names) {
@@ -168,7 +168,7 @@ void upgradeSchema(OperationReport& report) {
         if (presentTables.contains(table.name.toUpper()))
             continue;
         MaintTransaction transaction;
-        executeIgnoringError(table.createSql);
+        executeUnlessThere(table.createSql);
         for (const UpgradeStatement& seed : table.seeds)
             run(seed);
         transaction.commit();

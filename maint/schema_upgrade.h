@@ -16,7 +16,9 @@ class OperationReport;
 // Each table is changed in a transaction of its own: a run stopped by an error leaves every
 // table either as it was or completely upgraded.
 
-// What a failed statement does to the run.
+// What a failed statement does to the run. Ignore passes over a statement whose column,
+// table or row is already there; every other failure stops the run all the same, for a
+// statement that did not do its work must not be reported as done.
 enum class OnError { Ignore, Stop };
 
 struct UpgradeStatement {

@@ -5,7 +5,6 @@
 #include "common/sql.h"
 #include "maint/maint_store.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -86,33 +85,47 @@ QStringList sqliteKey(const schema::Table& table) {
         QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk"), {table.name}));
 }
 
-// The table's declaration under its own name with the key added before its closing parenthesis.
-QString keyedDeclaration(const QString& declaration, const schema::Table& table) {
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|`[^`]*`|[A-Za-z_][A-Za-z0-9_]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = head.match(declaration);
-    const int close = declaration.lastIndexOf(QLatin1Char(')'));
-    if (!match.hasMatch() || close < match.capturedEnd())
-        throw DbError(QStringLiteral("A(z) %1 tábla szerkezete nem olvasható.").arg(table.name));
-    return QStringLiteral("CREATE TABLE %1").arg(table.name) +
-           declaration.mid(match.capturedEnd(), close - match.capturedEnd()) +
-           QStringLiteral(",\n%1").arg(keyClause(table)) + declaration.mid(close);
+// The schema's declaration of the table over the columns it has now, in their order: a
+// column the schema knows gets the schema's type, any other keeps its own, and the key is the
+// schema's, whatever the old declaration said about keys. A key field the table lacks makes
+// the engine refuse the declaration.
+QString keyedDeclaration(const schema::Table& table, const QStringList& columns,
+                         const QStringList& ownTypes) {
+    QStringList lines{QStringLiteral("CREATE TABLE %1(").arg(table.name)};
+    for (int i = 0; i < columns.size(); ++i) {
+        const schema::Field* field = table.field(columns.at(i).toLower());
+        lines.append(QStringLiteral(" %1 %2,").arg(field ? field->name : quoted(columns.at(i)),
+                                                   field ? schema::fieldTypeSql(*field) : ownTypes.at(i)));
+    }
+    lines.append(keyClause(table) + QStringLiteral(");"));
+    return lines.join(QLatin1Char('\n'));
 }
 
-// SQLite adds no key to an existing table: the table steps aside, and a table declared like
-// it plus the key takes its name and its rows. Rows with equal keys make the copy fail with
-// the engine's words about the table itself; the caller rolls everything back. (A table with
-// an automatic key always has its key, the automatic column, so no key sequence is lost.)
+// SQLite adds no key to an existing table: the table steps aside, and a table declared by
+// the schema takes its name and its rows. Rows with equal keys make the copy fail with the
+// engine's words about the table itself; the caller rolls everything back. An automatic key
+// keeps its highest number ever assigned.
 void sqliteCopyIntoKeyedTable(const schema::Table& table) {
-    const QString declaration =
-        firstColumn(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND lower(name)=?"),
-                    {table.name})
-            .value(0);
+    QStringList columns;
+    QStringList types;
+    for (QSqlQuery q = engineQuery(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"),
+                                   {table.name});
+         q.next();) {
+        columns.append(q.value(0).toString());
+        types.append(q.value(1).toString());
+    }
+    QStringList quotedColumns;
+    for (const QString& column : std::as_const(columns))
+        quotedColumns.append(quoted(column));
+    const QString columnList = quotedColumns.join(QLatin1Char(','));
     const QString oldName = table.name + QStringLiteral("__karbantarto");
     engineQuery(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(table.name), oldName));
-    engineQuery(keyedDeclaration(declaration, table));
-    engineQuery(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(table.name, oldName));
+    executeStatement(keyedDeclaration(table, columns, types));
+    engineQuery(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(table.name, columnList, oldName));
+    if (!firstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE name='sqlite_sequence'")).isEmpty())
+        engineQuery(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq,coalesce((SELECT max(seq) FROM "
+                                   "sqlite_sequence WHERE name=?),0)) WHERE name=?"),
+                    {oldName, table.name});
     engineQuery(QStringLiteral("DROP TABLE %1").arg(oldName));
 }
 

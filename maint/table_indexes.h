@@ -13,8 +13,9 @@ namespace ravaru {
 // are created afresh (plain indexes in the store's collation, `idx_desc` descending). The key:
 //  - PostgreSQL drops the key constraints and adds the key again;
 //  - SQLite cannot add a key to an existing table: a table whose key is already the schema's
-//    has it rebuilt in place (REINDEX); any other table steps aside for a table declared
-//    the same way plus the key, which takes over its name and its rows.
+//    has it rebuilt in place (REINDEX); any other table (no key, or another one) steps aside
+//    for a table declared by the schema over the same columns, which takes over its name and
+//    its rows.
 void rebuildTableIndexes(const schema::Table& table);
 
 // The indexes of a table that are not keys, dropped for the time of a change to every row

@@ -1,5 +1,6 @@
 #include "common/app_error.h"
 #include "common/ini_file.h"
+#include "tests/fixtures/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,6 +257,35 @@ private Q_SLOTS:
         const QString leftovers = QFileInfo(m_path).fileName() + QLatin1Char('*');
         QCOMPARE(QDir(m_dir.path()).entryList({leftovers}, QDir::Files | QDir::Hidden).size(), 1);
         QCOMPARE(ini.readInteger(QStringLiteral("Alapertek"), QStringLiteral("Ev"), 0), 2023);
+    }
+
+    // A full disk fails the write with the file's path, and leaves the file as it was: no
+    // empty file in place of a new one, no lost contents of an old one.
+    void fullDiskLeavesTheFileAsItWas_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("existing file") << QByteArray("[Adatbazis]\nConStr1=A;/a;\n");
+    }
+    void fullDiskLeavesTheFileAsItWas() {
+        QFETCH(QByteArray, before);
+        if (!before.isEmpty())
+            writeAll(m_path, before);
+        {
+            const test::FullDisk full;
+            QVERIFY_THROWS_EXCEPTION(AppError, IniFile(m_path).writeString(QStringLiteral("Adatbazis"),
+                                                                           QStringLiteral("ConStr2"),
+                                                                           QStringLiteral("B;/b;")));
+            try {
+                IniFile(m_path).writeInteger(QStringLiteral("Alapertek"), QStringLiteral("Ev"), 2024);
+            } catch (const AppError& e) {
+                QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + m_path);
+            }
+        }
+        QCOMPARE(QFileInfo::exists(m_path), !before.isEmpty());
+        QCOMPARE(readAll(m_path), before);
+        const QString leftovers = QFileInfo(m_path).fileName() + QLatin1Char('*');
+        QCOMPARE(QDir(m_dir.path()).entryList({leftovers}, QDir::Files | QDir::Hidden).size(),
+                 before.isEmpty() ? 0 : 1);
     }
 
     void writableFileInReadOnlyFolder() {

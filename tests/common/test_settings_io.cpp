@@ -6,6 +6,7 @@
 #include "common/ini_file.h"
 #include "common/settings_io.h"
 #include "common/user_interaction.h"
+#include "tests/fixtures/full_disk.h"
 #include "tests/fixtures/program_fixture.h"
 
 #include <QDir>
@@ -194,6 +195,27 @@ private Q_SLOTS:
         readSettingsAndChooseDatabase(ini(), m_paths, record, chooser.function(), preparer());
         QCOMPARE(chooser.entries, QStringList({"Első;/e;", "Harmadik;/h/data;"}));
         QCOMPARE(record.adatbazis, QStringLiteral("/h/data"));
+    }
+
+    // A first start on a full disk: the default entries cannot be written. The start-up
+    // stops with the file's path before any folder is prepared or the chooser is shown, and
+    // no empty settings file is left behind.
+    void firstStartOnAFullDiskSaysWhy() {
+        FakeChooser chooser;
+        TBeall record;
+        QString error;
+        {
+            const test::FullDisk full;
+            try {
+                readSettingsAndChooseDatabase(ini(), m_paths, record, chooser.function(), preparer());
+            } catch (const AppError& e) {
+                error = e.message();
+            }
+        }
+        QCOMPARE(error, QStringLiteral("Unable to write to ") + m_paths.settingsFile);
+        QCOMPARE(chooser.calls, 0);
+        QCOMPARE(m_prepared, QStringList());
+        QVERIFY(!QFileInfo::exists(m_paths.settingsFile));
     }
 
     void failedPreparationStillOffersTheEntries() {

@@ -3,11 +3,14 @@
 #include "common/sql.h"
 #include "data/schema.h"
 #include "data/store.h"
+#include "tests/fixtures/full_disk.h"
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/table_layout.h"
 #include "tests/fixtures/test_store.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace ravaru;
 
@@ -119,6 +122,42 @@ private Q_SLOTS:
         QVERIFY2(error.contains(location.storeFile), qPrintable(error));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), garbage);
+    }
+
+    // A new SQLite store that cannot be written: the message names the folder, and no empty
+    // or half-written file is left for the next start to stumble on.
+    void unwritableNewStoreLeavesNothing_data() {
+        QTest::addColumn<QString>("subfolder"); // created by the opening when not empty
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk, empty folder") << QString() << true;
+        QTest::newRow("full disk, new default folder") << QStringLiteral("Data") << true;
+        QTest::newRow("folder that admits no file") << QStringLiteral("/proc/1") << false;
+    }
+    void unwritableNewStoreLeavesNothing() {
+        if (test::testBackend() == Backend::Postgres)
+            QSKIP("a server rolls a failed creation back by itself");
+        QFETCH(QString, subfolder);
+        QFETCH(bool, fullDisk);
+        QTemporaryDir dir;
+        const QString folder = subfolder.startsWith(QLatin1Char('/')) ? subfolder
+                               : subfolder.isEmpty()                  ? dir.path()
+                                                                      : dir.filePath(subfolder);
+        QString error;
+        {
+            std::optional<test::FullDisk> full;
+            if (fullDisk)
+                full.emplace();
+            try {
+                ensureStore(DbLocation::parse(folder));
+            } catch (const DbError& e) {
+                error = e.message();
+            }
+        }
+        QVERIFY2(error.contains(folder + QLatin1Char('/')), qPrintable(error));
+        QVERIFY(!Connection::isOpen(kRavaruConnection));
+        if (!subfolder.startsWith(QLatin1Char('/')))
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList());
     }
 
     void unreachableStores_data() {

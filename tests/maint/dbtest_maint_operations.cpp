@@ -9,6 +9,8 @@
 #include "tests/maint/tool_window.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace ravaru;
@@ -288,6 +290,112 @@ private Q_SLOTS:
         QCOMPARE(tool.run("Button3", store.locationText()), kUpgradeAndRebuildDone);
     }
 
+    // A statement whose failures are passed over fails for another reason than an existing
+    // column: the upgrade stops with the engine's text instead of reporting itself done.
+    void upgradeStopsAtAnyErrorButAnExistingColumn() {
+        const MissingColumns missing{{QStringLiteral("ravaru"), {QStringLiteral("kiadva")}}};
+        test::TestStore store;
+        openTestConnection(store);
+        test::createOldStore(missing);
+        refuseUpdates(QStringLiteral("ravaru"));
+        const QString ravaruBefore = test::tableLayout(QStringLiteral("ravaru")).join(QLatin1Char(','));
+        Connection::close(kRavaruConnection);
+
+        test::ToolWindow tool;
+        const QStringList log = tool.run("Button3", store.locationText());
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).startsWith(QStringLiteral("error: ")) &&
+                     log.at(0).contains(QStringLiteral("tiltott")),
+                 qPrintable(log.at(0)));
+        openTestConnection(store);
+        QCOMPARE(test::tableLayout(QStringLiteral("ravaru")).join(QLatin1Char(',')), ravaruBefore);
+    }
+
+    // A session that keeps a table in an open transaction without holding the store as the
+    // programs do (an administrator's query window): found before the first change.
+    void storeHeldByAnotherSessionIsLeftAlone() {
+        test::TestStore store;
+        openTestConnection(store);
+        test::createOldStore({{QStringLiteral("ravaru"), {QStringLiteral("kiadva")}},
+                              {QStringLiteral("ugyfel"), {QStringLiteral("kapcsolat")}}});
+        const QString before = test::storeSnapshot();
+        Connection::close(kRavaruConnection);
+
+        const QString session = QStringLiteral("admin-session");
+        {
+            const DbLocation location = store.location();
+            QSqlDatabase db;
+            if (location.backend == Backend::Sqlite) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), session);
+                db.setDatabaseName(location.storeFile);
+            } else {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), session);
+                db.setHostName(location.host);
+                db.setPort(location.port);
+                db.setUserName(location.user);
+                db.setDatabaseName(location.database);
+            }
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM ravaru")) && q.next());
+            q.finish();
+
+            test::ToolWindow tool;
+            for (const char* button : {"Button3", "Button1"}) {
+                const QStringList log = tool.run(button, store.locationText());
+                QCOMPARE(log.size(), 1);
+                QVERIFY2(log.at(0).startsWith(QStringLiteral("error: ")), qPrintable(log.at(0)));
+            }
+            QVERIFY(tool.run("Button3", store.locationText())
+                        .at(0)
+                        .startsWith(QStringLiteral("error: Az adatbázist egy másik munkamenet használja")));
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(session);
+        openTestConnection(store);
+        QCOMPARE(test::storeSnapshot(), before);
+        Connection::close(kRavaruConnection);
+
+        test::ToolWindow tool;
+        QCOMPARE(tool.run("Button3", store.locationText()), kUpgradeAndRebuildDone);
+    }
+
+    // A registry table whose key was declared in another order than the schema's, without
+    // secondary indexes: the rebuild gives it the schema's key and indexes, rows kept.
+    void rebuildReplacesAKeyOfAnotherOrder() {
+        test::TestStore store;
+        openTestConnection(store);
+        test::createOldStore({}, false);
+        const QString declared = test::oldTableSql(*schema::table(QStringLiteral("ravaru")), {}, true);
+        QString swapped = declared;
+        swapped.replace(QStringLiteral("PRIMARY KEY (ravaru,ev)"), QStringLiteral("PRIMARY KEY (ev,ravaru)"));
+        QVERIFY(swapped != declared);
+        Sql().execute("ALTER TABLE ravaru RENAME TO ravaru_regi;");
+        Sql().execute(swapped);
+        Sql().execute("INSERT INTO ravaru SELECT * FROM ravaru_regi;");
+        Sql().execute("DROP TABLE ravaru_regi;");
+        QCOMPARE(test::indexLayout(QStringLiteral("ravaru")), QStringList{QStringLiteral("key(ev,ravaru)")});
+        const QString rows = test::queryText("SELECT * FROM ravaru ORDER BY ev,ravaru;");
+        Connection::close(kRavaruConnection);
+
+        test::ToolWindow tool;
+        // The upgrade creates the tables the old store lacks; then the rebuild alone, again.
+        for (const char* button : {"Button3", "Button1"}) {
+            QCOMPARE(tool.run(button, store.locationText()),
+                     qstrcmp(button, "Button3") == 0 ? kUpgradeAndRebuildDone
+                                                     : QStringList{"message: Indexek újraépítése kész."});
+            openTestConnection(store);
+            QCOMPARE(test::indexLayout(QStringLiteral("ravaru")),
+                     test::schemaIndexLayout(QStringLiteral("ravaru")));
+            QCOMPARE(test::tableLayout(QStringLiteral("ravaru")),
+                     test::schemaLayout(QStringLiteral("ravaru")));
+            QCOMPARE(test::queryText("SELECT * FROM ravaru ORDER BY ev,ravaru;"), rows);
+            Connection::close(kRavaruConnection);
+        }
+    }
+
     void windowWaitsForARunningOperation() {
         test::TestStore store;
         openTestConnection(store);
@@ -313,13 +421,15 @@ private Q_SLOTS:
     void pathBoxTexts_data() {
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QStringList>("log");
+        // A folder path and a server address alike.
         QTest::newRow("trailing slash") << QStringLiteral("/") << kUpgradeAndRebuildDone;
-        QTest::newRow("missing folder")
-            << QStringLiteral("/nincs") << QStringList{QStringLiteral("error: Nem létező adatbázis mappa.")};
+        QTest::newRow("two trailing slashes") << QStringLiteral("//") << kUpgradeAndRebuildDone;
+        if (test::testBackend() == Backend::Sqlite)
+            QTest::newRow("missing folder")
+                << QStringLiteral("/nincs")
+                << QStringList{QStringLiteral("error: Nem létező adatbázis mappa.")};
     }
     void pathBoxTexts() {
-        if (test::testBackend() == Backend::Postgres)
-            QSKIP("folder paths only");
         QFETCH(QString, suffix);
         QFETCH(QStringList, log);
         test::TestStore store;
