@@ -228,6 +228,39 @@ private Q_SLOTS:
                  QStringLiteral("ertek"));
     }
 
+    // A settings file carried over from Windows: Windows-1250 with CRLF line ends.
+    void windows1250FileKeepsItsEncoding() {
+        writeAll(m_path, "[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;/adat/Iktat\xF3;\r\n"
+                         "[Archiv]\r\nMentesUtvonal=/adat/Arch\xEDvum\r\n");
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                 QStringLiteral("1. Éles adatbázis;/adat/Iktató;"));
+        QCOMPARE(ini.readString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal")),
+                 QStringLiteral("/adat/Archívum"));
+
+        ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"),
+                        QStringLiteral("/adat/Mentés"));
+        ini.writeString(QStringLiteral("Defaults"), QStringLiteral("HtmlPath"),
+                        QStringLiteral("/adat/Lapok ŐŰ"));
+        QCOMPARE(readAll(m_path),
+                 QByteArray("[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;/adat/Iktat\xF3;\r\n"
+                            "[Archiv]\r\nMentesUtvonal=/adat/Ment\xE9s\r\n"
+                            "[Defaults]\r\nHtmlPath=/adat/Lapok \xD5\xDB\r\n"));
+    }
+
+    // A character that Windows-1250 lacks turns the whole file into UTF-8, never a mix.
+    void windows1250FileBecomesUtf8AsAWhole() {
+        writeAll(m_path, "[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;/adat/Iktat\xF3;\r\n");
+        const IniFile ini(m_path);
+        ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"),
+                        QStringLiteral("/adat/Ελλάδα"));
+        QCOMPARE(readAll(m_path), QStringLiteral("[Adatbazis]\r\nConStr1=1. Éles adatbázis;/adat/Iktató;\r\n"
+                                                 "[Archiv]\r\nMentesUtvonal=/adat/Ελλάδα\r\n")
+                                      .toUtf8());
+        QCOMPARE(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                 QStringLiteral("1. Éles adatbázis;/adat/Iktató;"));
+    }
+
     void deleteKey() {
         writeAll(m_path, "[Adatbazis]\nUtvonal=D\nConStr1=a;b;\nutvonal=E\n[Masik]\nUtvonal=F\n");
         const IniFile ini(m_path);
