@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -23,17 +24,25 @@ const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 enum class LineKind { Other, Section, Key };
 
 // The settings files carried over from Windows are in Windows-1250; the ones this program
-// starts are in UTF-8. A file is read in one of the two as a whole.
-enum class TextEncoding { Utf8, Windows1250 };
+// starts are in UTF-8. A file that is not valid UTF-8 is read as Windows-1250, except for its
+// lines that are UTF-8 with letters beyond ASCII: those come from a program that wrote UTF-8
+// lines into a Windows-1250 file, and such a mixed file is read line by line.
+enum class TextEncoding { Utf8, Windows1250, Mixed };
 
-TextEncoding detectEncoding(const QByteArray& bytes) {
+bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8(bytes); // the decoding notes any byte that is not UTF-8
-    return utf8.hasError() ? TextEncoding::Windows1250 : TextEncoding::Utf8;
+    return !utf8.hasError();
+}
+
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) < 0x80; });
 }
 
 QString decodeText(const QByteArray& bytes, TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : windows1250().decode(bytes);
+    if (encoding == TextEncoding::Utf8 || (encoding == TextEncoding::Mixed && isUtf8(bytes)))
+        return QString::fromUtf8(bytes);
+    return windows1250().decode(bytes);
 }
 
 struct ParsedLine {
@@ -93,13 +102,18 @@ public:
 
     static IniText fromBytes(const QByteArray& bytes) {
         IniText text;
-        text.encoding = detectEncoding(bytes);
         qsizetype start = 0;
         while (start < bytes.size()) {
             const qsizetype end = bytes.indexOf('\n', start);
             const qsizetype next = end < 0 ? bytes.size() : end + 1;
             text.lines.append(bytes.mid(start, next - start));
             start = next;
+        }
+        if (!isUtf8(bytes)) {
+            const bool someUtf8 =
+                std::any_of(text.lines.begin(), text.lines.end(),
+                            [](const QByteArray& line) { return !isAscii(line) && isUtf8(line); });
+            text.encoding = someUtf8 ? TextEncoding::Mixed : TextEncoding::Windows1250;
         }
         return text;
     }
@@ -114,10 +128,11 @@ public:
     ParsedLine parsed(qsizetype index) const { return parseLine(lines.at(index), index == 0, encoding); }
 
     // Readies the file for a text to be written into it: the file keeps its own encoding, but a
-    // text that Windows-1250 cannot hold turns the whole file into UTF-8 first, so that the file
-    // never mixes the two.
+    // mixed file, or a text that Windows-1250 cannot hold, turns the whole file into UTF-8 first,
+    // so that the file never mixes the two.
     void admit(const QString& text) {
-        if (encoding == TextEncoding::Windows1250 && !windows1250().canEncode(text))
+        if (encoding == TextEncoding::Mixed ||
+            (encoding == TextEncoding::Windows1250 && !windows1250().canEncode(text)))
             convertToUtf8();
     }
 

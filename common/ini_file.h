@@ -13,9 +13,10 @@ namespace ravaru {
 // - every call looks at the file itself: nothing is cached, and every write goes to the disk at
 //   once, replacing the file atomically;
 // - a file that is valid UTF-8 is read as UTF-8, any other as Windows-1250 (the encoding of the
-//   settings files carried over from Windows); a write keeps the file's encoding, unless the
-//   text written needs a character Windows-1250 lacks: then the whole file becomes UTF-8, so
-//   that one file never mixes the two;
+//   settings files carried over from Windows), its lines that are UTF-8 beyond ASCII excepted;
+//   a write keeps the file's encoding, unless the text written needs a character Windows-1250
+//   lacks or the file mixes the two: then the whole file becomes UTF-8, so that one file never
+//   mixes them;
 // - lines the file does not understand (comments, broken lines, unknown keys) are kept byte for
 //   byte, and so are the line ends of the file;
 // - values are trimmed and read up to 2047 characters; line breaks in a written value become

@@ -54,7 +54,7 @@ QVariant numberOrNull(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text.toInt());
 }
 
-// What a main or sub number too large for its field is refused with, typed or given.
+// What a main or sub number beyond the field is refused with, as a typed one is on saving.
 QString tooLargeNumberMessage(const QString& number) {
     return QStringLiteral("Túl nagy szám: %1. Legfeljebb %2 lehet.")
         .arg(number)
@@ -465,7 +465,9 @@ std::optional<QSqlRecord> Tfrm_Szerkeszt::collect() {
         if (!number->text().isEmpty())
             number->text().toInt(&ok);
         if (!ok) {
-            ui().showError(tooLargeNumberMessage(number->text()));
+            ui().showError(QStringLiteral("Túl nagy szám: %1. Legfeljebb %2 lehet.")
+                               .arg(number->text())
+                               .arg(std::numeric_limits<int>::max()));
             number->setFocus();
             return std::nullopt;
         }

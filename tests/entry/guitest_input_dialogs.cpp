@@ -307,8 +307,7 @@ private Q_SLOTS:
             QCOMPARE(from->date(), QDate(2024, 3, 1));
             QCOMPARE(to->date(), QDate(2024, 3, 13));
 
-            // Tab order: pickers, OK, Mégsem, the four buttons (Tab first steps through a
-            // picker's year, month and day).
+            // Tab order: pickers, OK, Mégsem, the four buttons.
             const QStringList order = tabOrder(8);
             QCOMPARE(order, QStringList({"dtpTol", "dtpIg", "btnOK", "btnMegsem", "btnEzAHet", "btnEzAHonap",
                                          "btnMultHonap", "btnIden"}));
