@@ -93,8 +93,8 @@ bool sameName(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-// The file as a list of raw lines, each with its own line end (the last one may have none), in
-// the encoding of the whole file.
+// The file as a list of raw lines, each with its own line end (the last one may have none), and
+// the encoding they are in.
 class IniText {
 public:
     QList<QByteArray> lines;

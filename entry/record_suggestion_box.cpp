@@ -88,7 +88,7 @@ void SuggestionBox::hidePopup() {
 bool SuggestionBox::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+Enter is the form's (it saves), also while the list is open: the list closes and the
     // keys go on to the field, as if the list had never been there.
-    const QCompleter* completer = lineEdit()->completer();
+    const QCompleter* completer = lineEdit() ? lineEdit()->completer() : nullptr;
     if (completer && watched == completer->popup() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
