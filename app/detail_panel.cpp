@@ -33,6 +33,8 @@ QLabel* DetailPanel::value(const char* objectName) {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long value is cut at the panel's edge: the record shown never widens the main window.
+    label->setMinimumWidth(1);
     return label;
 }
 
@@ -55,6 +57,7 @@ DetailPanel::DetailPanel(QWidget* parent) : QWidget(parent) {
         m_files[i]->setCursor(Qt::PointingHandCursor);
         m_files[i]->setStyleSheet(QStringLiteral("color: #1a4f9c; text-decoration: underline;"));
         m_files[i]->installEventFilter(this);
+        m_files[i]->setMinimumWidth(1);
         filesLayout->addWidget(m_files[i]);
     }
     filesLayout->addStretch();

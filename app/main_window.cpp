@@ -15,6 +15,7 @@
 #include "common/command_boundary.h"
 #include "common/connection.h"
 #include "common/database_chooser.h"
+#include "common/form_geometry.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
 #include "entry/filter_dialog.h"
@@ -38,6 +39,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ravaru {
 
@@ -56,6 +58,13 @@ const QString kReconnected =
 // Shares of the list's width (less 80 pixels) of columns 3 to 10.
 constexpr int kColumnPercent[] = {10, 25, 15, 15, 5, 10, 10, 10};
 constexpr int kPictureColumnWidth = 18;
+
+QList<QRect> screenWorkAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
 
 } // namespace
 
@@ -251,6 +260,7 @@ void Tfrm_Main::createCentralArea() {
     m_list->horizontalHeader()->setSectionsClickable(true);
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMinimumHeight(1); // scrolls: it gives way before the window refuses a saved size
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
 
@@ -402,11 +412,17 @@ void Tfrm_Main::showEvent(QShowEvent* event) {
     const TBeall& b = beall();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (b.teljesKep)
-        setGeometry(work);
-    else
-        setGeometry(b.bal, b.felul, b.szeles, b.magas);
     applyFontSize();
+    if (b.teljesKep) {
+        setGeometry(work);
+    } else {
+        // The size as it was saved; the position only moves when the screen it was on is gone.
+        // The window manager's frame (title bar included) is what has to stay reachable.
+        const QRect saved(b.bal, b.felul, b.szeles, b.magas);
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QPoint framePosition = reachablePosition(saved.marginsAdded(frame), screenWorkAreas());
+        setGeometry(QRect(framePosition + QPoint(frame.left(), frame.top()), saved.size()));
+    }
     m_search->setFocus();
     if (qEnvironmentVariableIsEmpty("RAVARU_NO_SPLASH"))
         SplashWindow::showOver(this);

@@ -4,6 +4,7 @@
 #include "app/registry_list_model.h"
 #include "app/wheel_as_arrows.h"
 #include "common/app_paths.h"
+#include "common/program_identity.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -105,8 +106,7 @@ int runStartupChild(int argc, char* argv[], const QStringList& typedWords) {
 
     // What the registry program's main() does, with the probe on the list.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ravaru"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zedaruviduv"));
+    identifyRegistryProgram();
     appPaths() = AppPaths::locate();
     WheelAsArrows wheel;
     app.installEventFilter(&wheel);

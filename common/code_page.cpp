@@ -51,6 +51,7 @@ SingleByteCodePage::SingleByteCodePage(const char* iconvName) {
         throw AppError(QStringLiteral("A(z) %1 kódlap nem érhető el.").arg(QString::fromLatin1(iconvName)));
     for (int byte = 0; byte < 256; ++byte) {
         const std::optional<char16_t> unit = iconvHandle.decodeByte(static_cast<uchar>(byte));
+        m_characters[byte] = unit.value_or(static_cast<char16_t>(byte));
         if (unit && !m_codes.contains(*unit))
             m_codes.insert(*unit, static_cast<uchar>(byte));
     }
@@ -71,6 +72,21 @@ QByteArray SingleByteCodePage::encode(const QString& text, char replacement) con
         out.append(b ? static_cast<char>(*b) : replacement);
     }
     return out;
+}
+
+bool SingleByteCodePage::canEncode(const QString& text) const {
+    for (const QChar c : text)
+        if (!m_codes.contains(c.unicode()))
+            return false;
+    return true;
+}
+
+QString SingleByteCodePage::decode(const QByteArray& bytes) const {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes)
+        text.append(QChar(m_characters[static_cast<uchar>(byte)]));
+    return text;
 }
 
 const SingleByteCodePage& windows1250() {

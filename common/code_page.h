@@ -19,9 +19,15 @@ public:
     std::optional<uchar> code(QChar c) const;
     // The text in this code page; a character it lacks becomes `replacement`.
     QByteArray encode(const QString& text, char replacement = '?') const;
+    // Whether every character of the text has a code in this code page.
+    bool canEncode(const QString& text) const;
+    // The text of bytes in this code page. A byte the code page leaves undefined stands for the
+    // character of the same number, as the Windows conversion functions read it.
+    QString decode(const QByteArray& bytes) const;
 
 private:
     QHash<char16_t, uchar> m_codes;
+    char16_t m_characters[256] = {};
 };
 
 const SingleByteCodePage& windows1250();

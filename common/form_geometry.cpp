@@ -2,6 +2,8 @@
 
 #include "common/ini_file.h"
 
+#include <algorithm>
+
 namespace ravaru {
 
 namespace {
@@ -32,7 +34,46 @@ Span fit(Span span, int areaStart, int areaEnd) {
     return span;
 }
 
+// The strip of a window that the window manager's title bar takes, and how much of it must show
+// for the user to grab it.
+constexpr int kTitleBarHeight = 24;
+constexpr int kTitleBarGrip = 100;
+
+QRect titleBar(const QRect& window) {
+    return {window.left(), window.top(), window.width(), kTitleBarHeight};
+}
+
+bool reachableOn(const QRect& window, const QRect& screen) {
+    const QRect shown = titleBar(window).intersected(screen);
+    return shown.height() == kTitleBarHeight && shown.width() >= std::min(kTitleBarGrip, window.width());
+}
+
+// Distance between two rectangles, 0 when they meet.
+qint64 distance(const QRect& a, const QRect& b) {
+    const qint64 dx = std::max<qint64>({0, qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
+    const qint64 dy = std::max<qint64>({0, qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// The start on one axis that brings a span of `length` into [areaStart, areaEnd), its start
+// first when it does not fit.
+int clampStart(int start, int length, int areaStart, int areaEnd) {
+    return std::max(areaStart, std::min(start, areaEnd - length));
+}
+
 } // namespace
+
+QPoint reachablePosition(const QRect& window, const QList<QRect>& screens) {
+    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(),
+                                         [&](const QRect& screen) { return reachableOn(window, screen); }))
+        return window.topLeft();
+    const QRect nearest =
+        *std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
+            return distance(titleBar(window), a) < distance(titleBar(window), b);
+        });
+    return {clampStart(window.left(), window.width(), nearest.left(), nearest.left() + nearest.width()),
+            clampStart(window.top(), window.height(), nearest.top(), nearest.top() + nearest.height())};
+}
 
 QPoint restorePosition(const IniFile& ini, const QString& section) {
     return {ini.readInteger(section, kLeft, kDefaultPosition),

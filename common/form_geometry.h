@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,6 +21,12 @@ QPoint restorePosition(const IniFile& ini, const QString& section);
 // is shrunk to it.
 QRect restorePositionAndSize(const IniFile& ini, const QString& section, const QSize& current,
                              const QRect& workArea);
+
+// Where a window of `window` (position and size) can be reached: its own position when its
+// title bar (the strip along its top) lies on one of the `screens` (their work areas), far enough
+// to be grabbed; otherwise the nearest position on the screen nearest to the title bar, where as
+// much of the window shows as fits. The size is not changed. Without screens the position stays.
+QPoint reachablePosition(const QRect& window, const QList<QRect>& screens);
 
 // Throw AppError when the settings file cannot be written.
 void savePosition(const IniFile& ini, const QString& section, const QPoint& position);

@@ -1,6 +1,7 @@
 #include "common/ini_file.h"
 
 #include "common/app_error.h"
+#include "common/code_page.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -19,6 +22,28 @@ namespace {
 const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 enum class LineKind { Other, Section, Key };
+
+// The settings files carried over from Windows are in Windows-1250; the ones this program
+// starts are in UTF-8. A file that is not valid UTF-8 is read as Windows-1250, except for its
+// lines that are UTF-8 with letters beyond ASCII: those come from a program that wrote UTF-8
+// lines into a Windows-1250 file, and such a mixed file is read line by line.
+enum class TextEncoding { Utf8, Windows1250, Mixed };
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes); // the decoding notes any byte that is not UTF-8
+    return !utf8.hasError();
+}
+
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) < 0x80; });
+}
+
+QString decodeText(const QByteArray& bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8 || (encoding == TextEncoding::Mixed && isUtf8(bytes)))
+        return QString::fromUtf8(bytes);
+    return windows1250().decode(bytes);
+}
 
 struct ParsedLine {
     LineKind kind = LineKind::Other;
@@ -36,11 +61,11 @@ QByteArray withoutLineEnd(const QByteArray& raw) {
     return bytes;
 }
 
-ParsedLine parseLine(const QByteArray& raw, bool firstLine) {
+ParsedLine parseLine(const QByteArray& raw, bool firstLine, TextEncoding encoding) {
     QByteArray bytes = withoutLineEnd(raw);
     if (firstLine && bytes.startsWith(kUtf8Bom))
         bytes.remove(0, kUtf8Bom.size());
-    const QString text = QString::fromUtf8(bytes).trimmed();
+    const QString text = decodeText(bytes, encoding).trimmed();
     ParsedLine line;
     line.blank = text.isEmpty();
     if (text.startsWith(QLatin1Char('['))) {
@@ -68,10 +93,12 @@ bool sameName(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-// The file as a list of raw lines, each with its own line end (the last one may have none).
+// The file as a list of raw lines, each with its own line end (the last one may have none), and
+// the encoding they are in.
 class IniText {
 public:
     QList<QByteArray> lines;
+    TextEncoding encoding = TextEncoding::Utf8;
 
     static IniText fromBytes(const QByteArray& bytes) {
         IniText text;
@@ -81,6 +108,12 @@ public:
             const qsizetype next = end < 0 ? bytes.size() : end + 1;
             text.lines.append(bytes.mid(start, next - start));
             start = next;
+        }
+        if (!isUtf8(bytes)) {
+            const bool someUtf8 =
+                std::any_of(text.lines.begin(), text.lines.end(),
+                            [](const QByteArray& line) { return !isAscii(line) && isUtf8(line); });
+            text.encoding = someUtf8 ? TextEncoding::Mixed : TextEncoding::Windows1250;
         }
         return text;
     }
@@ -92,7 +125,21 @@ public:
         return bytes;
     }
 
-    ParsedLine parsed(qsizetype index) const { return parseLine(lines.at(index), index == 0); }
+    ParsedLine parsed(qsizetype index) const { return parseLine(lines.at(index), index == 0, encoding); }
+
+    // Readies the file for a text to be written into it: the file keeps its own encoding, but a
+    // mixed file, or a text that Windows-1250 cannot hold, turns the whole file into UTF-8 first,
+    // so that the file never mixes the two.
+    void admit(const QString& text) {
+        if (encoding == TextEncoding::Mixed ||
+            (encoding == TextEncoding::Windows1250 && !windows1250().canEncode(text)))
+            convertToUtf8();
+    }
+
+    // The bytes of an admitted text in the file's encoding.
+    QByteArray encoded(const QString& text) const {
+        return encoding == TextEncoding::Utf8 ? text.toUtf8() : windows1250().encode(text);
+    }
 
     // The line end the file already uses; "\n" for a new file.
     QByteArray lineEnd() const {
@@ -133,6 +180,16 @@ public:
     void terminate(qsizetype index) {
         if (!lines[index].endsWith('\n'))
             lines[index] += lineEnd();
+    }
+
+private:
+    void convertToUtf8() {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool bom = i == 0 && lines[i].startsWith(kUtf8Bom);
+            const QByteArray bytes = bom ? lines[i].mid(kUtf8Bom.size()) : lines[i];
+            lines[i] = (bom ? kUtf8Bom : QByteArray()) + decodeText(bytes, encoding).toUtf8();
+        }
+        encoding = TextEncoding::Utf8;
     }
 };
 
@@ -289,7 +346,9 @@ QStringList IniFile::keys(const QString& section) const {
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const {
     IniText text = loadForWriting(m_path);
-    const QByteArray valueBytes = oneLine(value).toUtf8();
+    const QString line = oneLine(value);
+    text.admit(section + key + line);
+    const QByteArray valueBytes = text.encoded(line);
     const QByteArray lineEnd = text.lineEnd();
     const qsizetype existing = text.keyLine(section, key);
     if (existing >= 0) {
@@ -302,12 +361,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         while (last > range->first && text.parsed(last).blank)
             --last;
         text.terminate(last);
-        text.lines.insert(last + 1, key.toUtf8() + '=' + valueBytes + lineEnd);
+        text.lines.insert(last + 1, text.encoded(key) + '=' + valueBytes + lineEnd);
     } else {
         if (!text.lines.isEmpty())
             text.terminate(text.lines.size() - 1);
-        text.lines.append('[' + section.toUtf8() + ']' + lineEnd);
-        text.lines.append(key.toUtf8() + '=' + valueBytes + lineEnd);
+        text.lines.append('[' + text.encoded(section) + ']' + lineEnd);
+        text.lines.append(text.encoded(key) + '=' + valueBytes + lineEnd);
     }
     save(m_path, text);
 }

@@ -12,8 +12,13 @@ namespace ravaru {
 // - section and key names are compared without letter case, and the first section of a name wins;
 // - every call looks at the file itself: nothing is cached, and every write goes to the disk at
 //   once, replacing the file atomically;
-// - lines the file does not understand (comments, broken lines, unknown keys, bytes that are not
-//   UTF-8) are kept byte for byte, and so are the line ends of the file;
+// - a file that is valid UTF-8 is read as UTF-8, any other as Windows-1250 (the encoding of the
+//   settings files carried over from Windows), its lines that are UTF-8 beyond ASCII excepted;
+//   a write keeps the file's encoding, unless the text written needs a character Windows-1250
+//   lacks or the file mixes the two: then the whole file becomes UTF-8, so that one file never
+//   mixes them;
+// - lines the file does not understand (comments, broken lines, unknown keys) are kept byte for
+//   byte, and so are the line ends of the file;
 // - values are trimmed and read up to 2047 characters; line breaks in a written value become
 //   spaces so that one value always stays one line;
 // - a file that cannot be read gives the defaults; a write that fails throws AppError

@@ -9,17 +9,19 @@ int nextSequenceNumber(const Sql& sql, int year) {
     return sql.scalarInteger(QStringLiteral("SELECT MAX(ravaru) FROM ravaru WHERE ev=%1;").arg(year), 0) + 1;
 }
 
-int nextMainNumber(const Sql& sql, int year) {
-    return sql.scalarInteger(QStringLiteral("SELECT MAX(az1) FROM ravaru WHERE ev=%1;").arg(year), 0) + 1;
+qint64 nextMainNumber(const Sql& sql, int year) {
+    return qint64(
+               sql.scalarInteger(QStringLiteral("SELECT MAX(az1) FROM ravaru WHERE ev=%1;").arg(year), 0)) +
+           1;
 }
 
-int nextSubNumber(const Sql& sql, const QVariant& mainNumber, int year) {
+qint64 nextSubNumber(const Sql& sql, const QVariant& mainNumber, int year) {
     const int main = mainNumber.isNull() ? 0 : mainNumber.toInt();
-    return sql.scalarInteger(
+    return qint64(sql.scalarInteger(
                QStringLiteral("SELECT MAX(az2) AS maxaz2 FROM ravaru WHERE (az1=%1) AND (ev=%2);")
                    .arg(main)
                    .arg(year),
-               0) +
+               0)) +
            1;
 }
 

@@ -12,9 +12,11 @@ class Sql;
 // Numbering of registry records within a year. The year is the one the main list shows.
 // A failing query throws DbError and no number is given.
 int nextSequenceNumber(const Sql& sql, int year);
-int nextMainNumber(const Sql& sql, int year);
+// The next main and sub numbers are one more than the largest stored, so they may lie beyond the
+// range of the field: the caller refuses such a number.
+qint64 nextMainNumber(const Sql& sql, int year);
 // `mainNumber` null counts as 0.
-int nextSubNumber(const Sql& sql, const QVariant& mainNumber, int year);
+qint64 nextSubNumber(const Sql& sql, const QVariant& mainNumber, int year);
 
 // The values a new record starts with, for the working year and user, today being `today`.
 // The sequence number is the next one of that year.

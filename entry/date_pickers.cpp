@@ -9,6 +9,10 @@
 
 namespace ravaru {
 
+bool DatePicker::focusNextPrevChild(bool next) {
+    return QWidget::focusNextPrevChild(next);
+}
+
 void preparePicker(QDateEdit* picker, const QDate& date) {
     picker->setMinimumDate(QDate(100, 1, 1));
     picker->setMaximumDate(QDate(9999, 12, 31));

@@ -55,6 +55,13 @@ QVariant numberOrNull(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text.toInt());
 }
 
+// What a main or sub number beyond the field is refused with, as a typed one is on saving.
+QString tooLargeNumberMessage(const QString& number) {
+    return QStringLiteral("Túl nagy szám: %1. Legfeljebb %2 lehet.")
+        .arg(number)
+        .arg(std::numeric_limits<int>::max());
+}
+
 bool isPushed(const QObject* watched) {
     return qobject_cast<const QPushButton*>(watched) || qobject_cast<const QToolButton*>(watched);
 }
@@ -402,7 +409,7 @@ bool Tfrm_Szerkeszt::eventFilter(QObject* watched, QEvent* event) {
 
 void Tfrm_Szerkeszt::newMainNumber() {
     try {
-        m_ui->az1->setText(QString::number(nextMainNumber(Sql(m_connection), beall().ev)));
+        showNextNumber(m_ui->az1, nextMainNumber(Sql(m_connection), beall().ev));
     } catch (const AppError& error) {
         ui().showError(error.message());
     }
@@ -413,11 +420,19 @@ void Tfrm_Szerkeszt::leaveMainNumber() {
     if (!m_ui->az2->text().isEmpty())
         return;
     try {
-        m_ui->az2->setText(
-            QString::number(nextSubNumber(Sql(m_connection), numberOrNull(m_ui->az1->text()), beall().ev)));
+        showNextNumber(m_ui->az2,
+                       nextSubNumber(Sql(m_connection), numberOrNull(m_ui->az1->text()), beall().ev));
     } catch (const AppError& error) {
         ui().showError(error.message());
     }
+}
+
+void Tfrm_Szerkeszt::showNextNumber(QLineEdit* field, qint64 number) {
+    // After the largest number the field holds there is none: refused, the field keeps its text.
+    if (number > std::numeric_limits<int>::max())
+        ui().showError(tooLargeNumberMessage(QString::number(number)));
+    else
+        field->setText(QString::number(number));
 }
 
 void Tfrm_Szerkeszt::choose(const RecordChoosers::Chooser& chooser, int current, QAbstractButton* button,

@@ -91,6 +91,7 @@ private:
 
     void newMainNumber();
     void leaveMainNumber();
+    void showNextNumber(QLineEdit* field, qint64 number);
     void choose(const RecordChoosers::Chooser& chooser, int current, QAbstractButton* button,
                 const std::function<void(const Choice&)>& apply);
     void chooseFile(QLineEdit* path);

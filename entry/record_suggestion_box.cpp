@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -24,6 +25,7 @@ SuggestionBox::SuggestionBox(QWidget* parent) : QComboBox(parent), m_values(new 
     // text are in place when the completer filters them.
     connect(lineEdit(), &QLineEdit::textEdited, this, &SuggestionBox::typed);
     lineEdit()->setCompleter(completer);
+    completer->popup()->installEventFilter(this);
 }
 
 SuggestionBox::~SuggestionBox() = default;
@@ -81,6 +83,23 @@ void SuggestionBox::hidePopup() {
     if (QCompleter* completer = lineEdit()->completer(); completer && completer->popup())
         completer->popup()->hide();
     QComboBox::hidePopup();
+}
+
+bool SuggestionBox::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Enter is the form's (it saves), also while the list is open: the list closes and the
+    // keys go on to the field, as if the list had never been there.
+    const QCompleter* completer = lineEdit() ? lineEdit()->completer() : nullptr;
+    if (completer && watched == completer->popup() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & Qt::ControlModifier)) {
+            hidePopup();
+            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(lineEdit(), &forwarded);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void SuggestionBox::keyPressEvent(QKeyEvent* event) {

@@ -1,4 +1,5 @@
 #include "common/app_paths.h"
+#include "common/program_identity.h"
 #include "maint/upd_main_window.h"
 
 #include <QApplication>
@@ -7,8 +8,7 @@ using namespace ravaru;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Karbantarto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ruvavo - adatbázis karbantartás"));
+    identifyMaintenanceTool();
     appPaths() = AppPaths::locate();
 
     Tfrm_Upd_Main window(appPaths());

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest>
@@ -267,6 +268,45 @@ private Q_SLOTS:
             QCOMPARE(beall().betumeret, expected);
         }
         QCOMPARE(search()->font().pointSize(), 11);
+    }
+
+    // The saved bounds come back as they were saved, at any font size; a position whose screen
+    // is gone is moved onto the screen, and the settings then keep what was shown.
+    void savedBoundsAreRestored_data() {
+        QTest::addColumn<QPoint>("saved");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("default bounds") << QPoint(5, 5) << 9 << false;
+        QTest::newRow("font size 12") << QPoint(5, 5) << 12 << false;
+        QTest::newRow("monitor gone") << QPoint(-5000, 99999) << 9 << true;
+    }
+    void savedBoundsAreRestored() {
+        QFETCH(QPoint, saved);
+        QFETCH(int, fontSize);
+        QFETCH(bool, moved);
+        m_fixture->stop();
+        m_fixture->start(2024, {{"TeljesKep", "0"},
+                                {"Bal", QString::number(saved.x())},
+                                {"Felul", QString::number(saved.y())},
+                                {"Szeles", "640"},
+                                {"Magas", "400"},
+                                {"Betumeret", QString::number(fontSize)}});
+        m_window = m_fixture->window();
+        const QRect shown = m_window->geometry();
+        QCOMPARE(shown.size(), QSize(640, 400));
+        if (moved)
+            QVERIFY(
+                QGuiApplication::primaryScreen()->availableGeometry().contains(m_window->frameGeometry()));
+        else
+            QCOMPARE(shown.topLeft(), saved);
+        m_fixture->stop();
+        m_window = nullptr;
+        const test::ProgramFixture& settings = m_fixture->environment();
+        const QStringList written{settings.value("Alapertek", "Bal"), settings.value("Alapertek", "Felul"),
+                                  settings.value("Alapertek", "Szeles"),
+                                  settings.value("Alapertek", "Magas")};
+        QCOMPARE(written,
+                 (QStringList{QString::number(shown.x()), QString::number(shown.y()), "640", "400"}));
     }
 
     void issuedAndOutgoingRowsAreColoured() {

@@ -29,12 +29,15 @@ public:
         Connection::close(kRavaruConnection);
     }
 
-    // Starts the program on the store with the year shown.
-    void start(int year) {
+    // Starts the program on the store with the year shown and further `settings` of section
+    // Alapertek (key and value).
+    void start(int year, const QList<std::pair<QString, QString>>& settings = {}) {
         m_env.reset();
         m_env = std::make_unique<ProgramFixture>();
         m_env->setValue("Adatbazis", "ConStr1", "Teszt;" + m_store->locationText() + ";");
         m_env->setValue("Alapertek", "Ev", QString::number(year));
+        for (const auto& [key, value] : settings)
+            m_env->setValue("Alapertek", key, value);
         m_window = std::make_unique<Tfrm_Main>();
         QVERIFY(!m_window->startAbandoned());
         m_window->show();

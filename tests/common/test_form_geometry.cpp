@@ -38,6 +38,38 @@ private Q_SLOTS:
                  QRect(5, 6, 700, 500));
     }
 
+    void reachablePosition_data() {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QPoint>("expected");
+        const QRect left(0, 0, 1920, 1040);
+        const QRect right(1920, 0, 1280, 1000);
+        QTest::newRow("on the screen stays") << QRect(5, 5, 640, 400) << QList<QRect>{left} << QPoint(5, 5);
+        QTest::newRow("hanging over the edges, title bar reachable")
+            << QRect(1800, 900, 640, 400) << QList<QRect>{left} << QPoint(1800, 900);
+        QTest::newRow("on the second screen stays")
+            << QRect(2500, 300, 640, 400) << QList<QRect>{left, right} << QPoint(2500, 300);
+        QTest::newRow("monitor gone: far below the left")
+            << QRect(-5000, 99999, 640, 400) << QList<QRect>{left} << QPoint(0, 640);
+        QTest::newRow("far right: the nearest screen takes it")
+            << QRect(9000, 100, 640, 400) << QList<QRect>{left, right} << QPoint(2560, 100);
+        QTest::newRow("title bar above the top")
+            << QRect(300, -200, 640, 400) << QList<QRect>{left} << QPoint(300, 0);
+        QTest::newRow("only a sliver of the title bar shows")
+            << QRect(-600, 50, 640, 400) << QList<QRect>{left} << QPoint(0, 50);
+        QTest::newRow("larger than the screen: its top left corner shows")
+            << QRect(-3000, 50, 2500, 1500) << QList<QRect>{left} << QPoint(0, 0);
+        QTest::newRow("no screen known")
+            << QRect(-5000, 99999, 640, 400) << QList<QRect>{} << QPoint(-5000, 99999);
+    }
+
+    void reachablePosition() {
+        QFETCH(QRect, window);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QPoint, expected);
+        QCOMPARE(ravaru::reachablePosition(window, screens), expected);
+    }
+
     void fitsIntoWorkArea_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QRect>("workArea");

@@ -229,6 +229,57 @@ private Q_SLOTS:
                  QStringLiteral("ertek"));
     }
 
+    // A settings file carried over from Windows: Windows-1250 with CRLF line ends.
+    void windows1250FileKeepsItsEncoding() {
+        writeAll(m_path, "[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;/adat/Iktat\xF3;\r\n"
+                         "[Archiv]\r\nMentesUtvonal=/adat/Arch\xEDvum\r\n");
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                 QStringLiteral("1. Éles adatbázis;/adat/Iktató;"));
+        QCOMPARE(ini.readString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal")),
+                 QStringLiteral("/adat/Archívum"));
+
+        ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"),
+                        QStringLiteral("/adat/Mentés"));
+        ini.writeString(QStringLiteral("Defaults"), QStringLiteral("HtmlPath"),
+                        QStringLiteral("/adat/Lapok ŐŰ"));
+        QCOMPARE(readAll(m_path),
+                 QByteArray("[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;/adat/Iktat\xF3;\r\n"
+                            "[Archiv]\r\nMentesUtvonal=/adat/Ment\xE9s\r\n"
+                            "[Defaults]\r\nHtmlPath=/adat/Lapok \xD5\xDB\r\n"));
+    }
+
+    // A character that Windows-1250 lacks, or a file that already mixes UTF-8 lines into its
+    // Windows-1250 ones, turns the whole file into UTF-8 at the write: never a mix.
+    void windows1250FileBecomesUtf8AsAWhole_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("archive"); // value written as MentesUtvonal
+        QTest::addColumn<QString>("after");
+        const QByteArray entry = "[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;/adat/Iktat\xF3;\r\n";
+        QTest::newRow("a character Windows-1250 lacks")
+            << entry << "/adat/Ελλάδα"
+            << "[Adatbazis]\r\nConStr1=1. Éles "
+               "adatbázis;/adat/Iktató;\r\n[Archiv]\r\nMentesUtvonal=/adat/Ελλάδα\r\n";
+        QTest::newRow("UTF-8 lines in a Windows-1250 file")
+            << entry + "[Archiv]\r\nMentesUtvonal=/adat/Arch\xC3\xADvum\r\nMentesDatum=2024. 05. 01.\r\n"
+            << "/adat/Archívum"
+            << "[Adatbazis]\r\nConStr1=1. Éles adatbázis;/adat/Iktató;\r\n[Archiv]\r\nMentesUtvonal=/adat/"
+               "Archívum\r\nMentesDatum=2024. 05. 01.\r\n";
+    }
+
+    void windows1250FileBecomesUtf8AsAWhole() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, archive);
+        QFETCH(QString, after);
+        writeAll(m_path, before);
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                 QStringLiteral("1. Éles adatbázis;/adat/Iktató;"));
+        ini.writeString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal"), archive);
+        QCOMPARE(readAll(m_path), after.toUtf8());
+        QCOMPARE(ini.readString(QStringLiteral("Archiv"), QStringLiteral("MentesUtvonal")), archive);
+    }
+
     void deleteKey() {
         writeAll(m_path, "[Adatbazis]\nUtvonal=D\nConStr1=a;b;\nutvonal=E\n[Masik]\nUtvonal=F\n");
         const IniFile ini(m_path);

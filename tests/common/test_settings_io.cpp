@@ -295,6 +295,40 @@ private Q_SLOTS:
         QCOMPARE(record.htmlPath, keepsStored ? stored : m_paths.settingsFolder + QStringLiteral("/Html"));
     }
 
+    // A settings file carried over from a Hungarian Windows office: Windows-1250, CRLF line ends,
+    // accented names and folders. Read right, and written back in Windows-1250 alone.
+    void windows1250SettingsFile() {
+        const QByteArray root = m_dir->path().toUtf8();
+        QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/Iktató")));
+        QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/Archívum")));
+        const QByteArray entries = "[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;" + root +
+                                   "/Iktat\xF3;\r\nConStr2=2. Pr\xF3"
+                                   "ba;" +
+                                   root +
+                                   "/Pr\xF3"
+                                   "ba;\r\n";
+        writeAll(m_paths.settingsFile, entries + "[Archiv]\r\nMentesUtvonal=" + root + "/Arch\xEDvum\r\n");
+
+        FakeChooser chooser;
+        TBeall record;
+        QCOMPARE(readSettingsAndChooseDatabase(ini(), m_paths, record, chooser.function(), preparer()),
+                 DatabaseChoice::Chosen);
+        QCOMPARE(chooser.names, QStringList({"1. Éles adatbázis", "2. Próba"}));
+        QVERIFY(entryFolderExists(chooser.entries.at(0))); // the chooser's OK accepts it
+        QCOMPARE(record.adatbazis, m_dir->path() + QStringLiteral("/Iktató"));
+        QCOMPARE(record.mentesUtvonal, m_dir->path() + QStringLiteral("/Archívum"));
+
+        writeSettings(ini(), record, QRect(1, 2, 640, 400));
+        const QByteArray written = readAll(m_paths.settingsFile);
+        QVERIFY2(written.startsWith(entries), written.constData());
+        QVERIFY(written.contains("\r\nMentesUtvonal=" + root + "/Arch\xEDvum\r\n"));
+        QVERIFY(written.contains("\r\nHtmlPath=" + m_paths.settingsFolder.toUtf8() + "/Html\r\n"));
+        QVERIFY(!written.contains("\xC3")); // no UTF-8 sequence of an accented letter
+        TBeall again;
+        readSettingsAndChooseDatabase(ini(), m_paths, again, chooser.function(), preparer());
+        QCOMPARE(again.mentesUtvonal, record.mentesUtvonal);
+    }
+
     void writeThenReadBack() {
         TBeall written;
         written.mezok = QStringLiteral("IINIIIIIIIIIIIIII");

@@ -35,15 +35,15 @@ private Q_SLOTS:
         const Sql sql;
         records("");
         QCOMPARE(nextSequenceNumber(sql, 2024), 1);
-        QCOMPARE(nextMainNumber(sql, 2024), 1);
+        QCOMPARE(nextMainNumber(sql, 2024), qint64(1));
         records("1,2024,5,1;2,2024,5,2;7,2024,3,NULL;40,2023,9,9");
         QCOMPARE(nextSequenceNumber(sql, 2024), 8); // gaps are not refilled
         QCOMPARE(nextSequenceNumber(sql, 2025), 1); // a new year starts again
-        QCOMPARE(nextMainNumber(sql, 2024), 6);
-        QCOMPARE(nextSubNumber(sql, 5, 2024), 3);
-        QCOMPARE(nextSubNumber(sql, 3, 2024), 1); // NULL sub numbers count as none
-        QCOMPARE(nextSubNumber(sql, 9, 2024), 1); // another year's main number
-        QCOMPARE(nextSubNumber(sql, QVariant(), 2024), 1);
+        QCOMPARE(nextMainNumber(sql, 2024), qint64(6));
+        QCOMPARE(nextSubNumber(sql, 5, 2024), qint64(3));
+        QCOMPARE(nextSubNumber(sql, 3, 2024), qint64(1)); // NULL sub numbers count as none
+        QCOMPARE(nextSubNumber(sql, 9, 2024), qint64(1)); // another year's main number
+        QCOMPARE(nextSubNumber(sql, QVariant(), 2024), qint64(1));
         for (int year : {0, -5, 99999})
             QCOMPARE(nextSequenceNumber(sql, year), 1);
     }
@@ -51,9 +51,9 @@ private Q_SLOTS:
     void subNumbersOfANewMainNumber() {
         const Sql sql;
         records("1,2024,NULL,NULL");
-        QCOMPARE(nextSubNumber(sql, 5, 2024), 1);
+        QCOMPARE(nextSubNumber(sql, 5, 2024), qint64(1));
         Sql().execute("INSERT INTO ravaru (ravaru,ev,az1,az2) VALUES (2,2024,5,1);");
-        QCOMPARE(nextSubNumber(sql, 5, 2024), 2);
+        QCOMPARE(nextSubNumber(sql, 5, 2024), qint64(2));
     }
 
     void newRecordOfAnEarlierYear() {

@@ -425,7 +425,7 @@ private Q_SLOTS:
             pressCtrlEnter();
         }));
         QVERIFY(stored("dat_hatid", 1, 2024) != QStringLiteral("NULL"));
-        QCOMPARE(stored("dat_erk", 1, 2024), QStringLiteral("NULL"));
+        QCOMPARE(stored("dat_erk", ravaru, year), QStringLiteral("NULL"));
     }
 
     void choosersSetKeysAndNames() {
@@ -539,6 +539,82 @@ private Q_SLOTS:
         QVERIFY(saved);
         QCOMPARE(queryText(QStringLiteral("SELECT az1,az2 FROM ravaru WHERE ravaru=5 AND ev=2024;")),
                  QStringLiteral("6|12"));
+    }
+
+    // After the largest number the fields hold there is none: "+" and leaving the main number
+    // refuse it as a typed one is refused, and nothing wrong reaches the record.
+    void nextNumberBeyondTheLargestIsRefused() {
+        insertRecord(QStringLiteral("ravaru,ev,az1,az2"), QStringLiteral("1,2024,2147483647,2147483647"));
+        const QString refused =
+            QStringLiteral("error: Túl nagy szám: 2147483648. Legfeljebb 2147483647 lehet.");
+        int ravaru = 0;
+        int year = 0;
+        const bool saved = runNew(ravaru, year, [&](QDialog* form) {
+            auto* main = child<QLineEdit>(form, "az1");
+            auto* sub = child<QLineEdit>(form, "az2");
+            click(form, "btnUjFoszam");
+            QCOMPARE(ui().takeLog(), QStringList{refused});
+            QCOMPARE(main->text(), QString());
+            QVERIFY(form->isVisible());
+            typeText(main, QStringLiteral("2147483647"));
+            pressEnter();
+            QCOMPARE(ui().takeLog(), QStringList{refused});
+            QCOMPARE(sub->text(), QString());
+            pressCtrlEnter();
+        });
+        QVERIFY(saved);
+        QCOMPARE(queryText(QStringLiteral("SELECT az1,az2 FROM ravaru WHERE ravaru=2 AND ev=2024;")),
+                 QStringLiteral("2147483647|NULL"));
+    }
+
+    // Each date picker is one stop of Tab and Shift+Tab; typing and the arrow keys edit its parts.
+    void datePickersAreOneTabStopEach() {
+        int ravaru = 0;
+        int year = 0;
+        const bool saved = runNew(ravaru, year, [](QDialog* form) {
+            box(form, "tarolo")->setFocus();
+            QStringList forward;
+            for (int press = 0; press < 4; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                forward.append(focused());
+            }
+            QCOMPARE(forward, QStringList({"dat_erk", "dat_hatid", "dat_megorzes", "intezkedesre"}));
+            QStringList back;
+            for (int press = 0; press < 4; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                back.append(focused());
+            }
+            QCOMPARE(back, QStringList({"dat_megorzes", "dat_hatid", "dat_erk", "tarolo"}));
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* arrival = child<QDateEdit>(form, "dat_erk");
+            QTest::keyClick(arrival, Qt::Key_Up); // the year, the first part
+            QCOMPARE(arrival->date(), QDate(2025, 3, 20));
+            arrival->setSelectedSection(QDateTimeEdit::MonthSection);
+            typeText(arrival, QStringLiteral("07"));
+            QCOMPARE(arrival->date(), QDate(2025, 7, 20));
+            QTest::keyClick(arrival, Qt::Key_Tab);
+            QCOMPARE(focused(), QStringLiteral("dat_hatid"));
+            pressCtrlEnter();
+        });
+        QVERIFY(saved);
+        QCOMPARE(stored("dat_erk", ravaru, year), QStringLiteral("2025-07-20"));
+    }
+
+    // Ctrl+Enter saves from any field, also while its list of suggestions is open.
+    void ctrlEnterSavesWhileTheListIsOpen() {
+        insertRecord(QStringLiteral("ravaru,ev,kitol,torolve"), QStringLiteral("1,2023,'Szabó','N'"));
+        int ravaru = 0;
+        int year = 0;
+        const bool saved = runNew(ravaru, year, [](QDialog* form) {
+            auto* kitol = box(form, "kitol");
+            retype(kitol, QStringLiteral("Sz"));
+            QVERIFY(kitol->offering());
+            QTest::keyClick(kitol->lineEdit()->completer()->popup(), Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(!form->isVisible());
+        });
+        QVERIFY(saved);
+        QCOMPARE(stored("kitol", ravaru, year), QStringLiteral("Sz"));
     }
 
     void attachments() {

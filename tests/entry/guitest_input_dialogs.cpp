@@ -240,6 +240,33 @@ private Q_SLOTS:
         QCOMPARE(inputDate(QDate(2024, 1, 1), QStringLiteral("Határidő")), std::nullopt);
     }
 
+    // In the date and period dialogs a picker is one stop of Tab and Shift+Tab.
+    void datePickersAreOneTabStopEach() {
+        const auto focusPath = [](std::initializer_list<Qt::Key> keys) {
+            QStringList path{QApplication::focusWidget()->objectName()};
+            for (const Qt::Key key : keys) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                path.append(QApplication::focusWidget()->objectName());
+            }
+            return path;
+        };
+        QStringList datePath;
+        onModalDialog([&](QDialog*) {
+            datePath = focusPath({Qt::Key_Tab, Qt::Key_Backtab});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        inputDate(QDate(2024, 3, 13));
+        QCOMPARE(datePath, QStringList({"dtpDatum", "btnOK", "dtpDatum"}));
+
+        QStringList periodPath;
+        onModalDialog([&](QDialog*) {
+            periodPath = focusPath({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        inputPeriod({QDate(2024, 3, 1), QDate(2024, 3, 13)});
+        QCOMPARE(periodPath, QStringList({"dtpTol", "dtpIg", "btnOK", "dtpIg", "dtpTol"}));
+    }
+
     // --- period -------------------------------------------------------------------------------
 
     void periodButtonsFillBothPickers_data() {
@@ -280,8 +307,7 @@ private Q_SLOTS:
             QCOMPARE(from->date(), QDate(2024, 3, 1));
             QCOMPARE(to->date(), QDate(2024, 3, 13));
 
-            // Tab order: pickers, OK, Mégsem, the four buttons (Tab first steps through a
-            // picker's year, month and day).
+            // Tab order: pickers, OK, Mégsem, the four buttons.
             const QStringList order = tabOrder(8);
             QCOMPARE(order, QStringList({"dtpTol", "dtpIg", "btnOK", "btnMegsem", "btnEzAHet", "btnEzAHonap",
                                          "btnMultHonap", "btnIden"}));

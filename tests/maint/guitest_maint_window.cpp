@@ -141,6 +141,37 @@ private Q_SLOTS:
         QCOMPARE(readFile(settingsFile()), common);
     }
 
+    // A settings file carried over from a Hungarian Windows office: Windows-1250 with CRLF line
+    // ends and accented names and folders.
+    void windows1250SettingsFile() {
+        const QString folder = m_program->folder() + QStringLiteral("/Iktató");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray root = m_program->folder().toUtf8();
+        const QByteArray ini = "[Adatbazis]\r\nConStr1=1. \xC9les adatb\xE1zis;" + root +
+                               "/Iktat\xF3;\r\nConStr2=2. M\xE1sik;/nincs;\r\n";
+        writeFile(settingsFile(), ini);
+
+        test::ToolWindow tool;
+        QCOMPARE(tool.pathBox()->text(), folder);
+        QStringList names;
+        test::onModalDialog([&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbNevek"));
+            for (int row = 0; row < list->count(); ++row)
+                names.append(list->item(row)->text());
+            list->setCurrentRow(0);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnMegsem")),
+                                  Qt::LeftButton);
+        });
+        tool.pathBox()->setText(QStringLiteral("typed"));
+        QTest::mouseClick(tool.button("Button7"), Qt::LeftButton);
+        QCOMPARE(names, (QStringList{"1. Éles adatbázis", "2. Másik"}));
+        QCOMPARE(ui().takeLog(), QStringList());
+        QCOMPARE(tool.pathBox()->text(), folder);
+        QCOMPARE(readFile(settingsFile()), ini);
+    }
+
     void choice_data() {
         QTest::addColumn<QStringList>("entries"); // "name;folder;", "*" stands for an existing folder
         QTest::addColumn<int>("answer");          // row chosen in the dialog, -1: "Mégsem"
