@@ -22,6 +22,9 @@ QFont qFont(const ReportFont& font) {
     result.setItalic(font.italic);
     result.setHintingPreference(QFont::PreferNoHinting);
     result.setKerning(false);
+    // No shaping: letters are never joined into ligatures ("fi" as one glyph), so that the
+    // printed text reads back letter for letter.
+    result.setStyleStrategy(QFont::PreferNoShaping);
     return result;
 }
 
