@@ -212,6 +212,52 @@ private Q_SLOTS:
         QCOMPARE(page.itemsOf(BandKind::Detail, PlacedItem::Kind::Line).first()->rectMm.width(), 90.0);
     }
 
+    // A picture prints at its own size centred in its frame; a barcode gets its frame and the
+    // value of its field; the title band prints once, under the header of the first page.
+    void picturesBarcodesAndTitle() {
+        QTemporaryDir dir;
+        QImage image(100, 50, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.setDotsPerMeterX(10000); // 10 dots per millimetre: 10 × 5 mm
+        image.setDotsPerMeterY(10000);
+        const QString file = dir.filePath(QStringLiteral("logo.png"));
+        QVERIFY(image.save(file));
+
+        ReportDefinition report = frame();
+        Printable picture;
+        picture.kind = PrintableKind::Picture;
+        picture.text = file;
+        picture.leftMm = 20;
+        picture.topMm = 2;
+        picture.widthMm = 30;
+        picture.heightMm = 15;
+        report.titleBand.heightMm = 20;
+        report.titleBand.printables = {picture, fixedText(60, 0, 50, QStringLiteral("Cím sáv"), kFont)};
+        Printable barcode;
+        barcode.kind = PrintableKind::Barcode;
+        barcode.field = QStringLiteral("osszeg");
+        barcode.leftMm = 100;
+        barcode.widthMm = 40;
+        barcode.heightMm = 8;
+        report.detail.printables.append(barcode);
+
+        auto source = rows(30);
+        const QVector<LaidOutPage> pages = layOutReport(report, source, kRunTime);
+        QCOMPARE(pages.size(), 2);
+        const auto pictures = pages.first().itemsOf(BandKind::Title, PlacedItem::Kind::Picture);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first()->rectMm, QRectF(10 + 20 + 10, 30 + 2 + 5, 10, 5));
+        QCOMPARE(pages.first().findText(QStringLiteral("Cím sáv"))->rectMm.top(), 30.0);
+        QCOMPARE(pages.first().findText(QStringLiteral("Sor 1 őű"))->rectMm.top(), 50.0);
+        QVERIFY(!pages.last().findText(QStringLiteral("Cím sáv")));
+        QCOMPARE(pages.last().findText(QStringLiteral("Sor 23 őű"))->rectMm.top(), 30.0);
+
+        const auto barcodes = pages.first().itemsOf(BandKind::Detail, PlacedItem::Kind::Barcode);
+        QCOMPARE(barcodes.size(), 22);
+        QCOMPARE(barcodes.first()->source, QStringLiteral("1"));
+        QCOMPARE(barcodes.first()->rectMm, QRectF(110, 50, 40, 8));
+    }
+
     void fontStandIns_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("installed");

@@ -7,6 +7,7 @@
 #include "tests/reports/pdf_reader.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QtTest>
 
 using namespace ravaru;
@@ -72,6 +73,30 @@ private Q_SLOTS:
         auto source = rows(records);
         QCOMPARE(writeReportPdf(report(), source, pdf), pages);
         checkPrinted(pdf, records, pages);
+    }
+
+    // The renderer hands each barcode's frame in device dots and its value to the barcode hook.
+    void barcodeHook() {
+        ReportDefinition withBarcode = report();
+        Printable barcode;
+        barcode.kind = PrintableKind::Barcode;
+        barcode.field = QStringLiteral("nev");
+        barcode.leftMm = 120;
+        barcode.widthMm = 50;
+        barcode.heightMm = 10;
+        withBarcode.detail.printables.append(barcode);
+        QStringList drawn;
+        auto source = rows(2);
+        writeReportPdf(withBarcode, source, m_dir.filePath(QStringLiteral("barcode.pdf")),
+                       [&drawn](QPainter& painter, const QRectF& rect, const QString& value) {
+                           const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
+                           drawn.append(QStringLiteral("%1 %2 %3")
+                                            .arg(value)
+                                            .arg(qRound(rect.left() / dotsPerMm))
+                                            .arg(qRound(rect.width() / dotsPerMm)));
+                       });
+        QCOMPARE(drawn, (QStringList{QStringLiteral("Tétel 01 Őrző Űrhajós 130 50"),
+                                     QStringLiteral("Tétel 02 Őrző Űrhajós 130 50")}));
     }
 
     // Print mode asks for the printer; a cancelled choice prints nothing.
