@@ -119,6 +119,8 @@ struct ReportDefinition {
     Band summary;      // once after the last record
     Band pageFooter;   // at the bottom of every page, the last included
     bool summaryEnabled = true;
+    // Printing shows the small progress window with the page being printed.
+    bool printProgress = true;
 
     // Fills the calculated fields of each record before it prints.
     std::function<void(RecordView&)> calculate;

@@ -5,11 +5,13 @@
 #include "common/user_interaction.h"
 #include "reports/report_preview.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace ravaru {
 
@@ -20,14 +22,16 @@ constexpr int kPdfResolution = 1200;
 } // namespace
 
 void setUpPage(QPagedPaintDevice& device, const PageSetup& page) {
-    const QPageSize size(page.paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    const auto orientation =
-        page.paperMm.width() > page.paperMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    // A page size is given upright; a wide paper is the upright one turned.
+    const bool wide = page.paperMm.width() > page.paperMm.height();
+    const QSizeF upright = wide ? page.paperMm.transposed() : page.paperMm;
+    const QPageSize size(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const auto orientation = wide ? QPageLayout::Landscape : QPageLayout::Portrait;
     device.setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 int paintReport(const ReportDefinition& definition, RowSource& source, QPagedPaintDevice& device,
-                const BarcodePainter& barcode) {
+                const BarcodePainter& barcode, const std::function<void(int page)>& pagePrinted) {
     QPainter painter;
     if (!painter.begin(&device))
         throw AppError(QStringLiteral("A nyomtatás nem indítható el."));
@@ -40,6 +44,8 @@ int paintReport(const ReportDefinition& definition, RowSource& source, QPagedPai
             device.newPage();
         first = false;
         renderer.paint(page);
+        if (pagePrinted)
+            pagePrinted(page.number);
     });
     painter.end();
     return pages;
@@ -64,7 +70,19 @@ int printReport(const ReportDefinition& definition, RowSource& source, QPrinter&
     printer.setCopyCount(1);
     printer.setDocName(definition.title);
     setUpPage(printer, definition.page);
-    return paintReport(definition, source, printer, barcode);
+    if (!definition.printProgress || ui().scripted())
+        return paintReport(definition, source, printer, barcode);
+    QProgressDialog progress(QStringLiteral("Nyomtatás..."), QString(), 0, 0, QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("frmNyomtatas"));
+    progress.setWindowTitle(definition.title);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    return paintReport(definition, source, printer, barcode, [&progress](int page) {
+        progress.setLabelText(QStringLiteral("Nyomtatás: %1. oldal").arg(page));
+        progress.setValue(0);
+    });
 }
 
 bool runReport(const ReportDefinition& definition, RowSource& source, OutputMode mode,

@@ -3,6 +3,8 @@
 #include "reports/report_definition.h"
 #include "reports/report_renderer.h"
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -20,14 +22,17 @@ void setUpPage(QPagedPaintDevice& device, const PageSetup& page);
 
 // Lays the report out and paints it page by page on a device whose page is set up; the number
 // of pages. Throws AppError when the device cannot be painted on.
+// `pagePrinted` is told the number of each page as it is painted.
 int paintReport(const ReportDefinition& definition, RowSource& source, QPagedPaintDevice& device,
-                const BarcodePainter& barcode = {});
+                const BarcodePainter& barcode = {}, const std::function<void(int page)>& pagePrinted = {});
 
 // The report as a PDF file; the number of pages. Throws AppError when the file cannot be written.
 int writeReportPdf(const ReportDefinition& definition, RowSource& source, const QString& path,
                    const BarcodePainter& barcode = {});
 
-// The report on a printer chosen beforehand (a queue, or a PDF file), without a dialog.
+// The report on a printer chosen beforehand (a queue, or a PDF file), without a dialog; the
+// progress window shows the page being printed when the report asks for it and the user
+// interface is not scripted.
 int printReport(const ReportDefinition& definition, RowSource& source, QPrinter& printer,
                 const BarcodePainter& barcode = {});
 

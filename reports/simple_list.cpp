@@ -33,6 +33,7 @@ ReportDefinition simpleListReport(const Owner& owner) {
         fieldText(154.8, 4.0, 34.7, QStringLiteral("irany_nev"), font),
     };
     report.calculate = registryCalculatedFields(kMainListIdentifierWidth);
+    report.printProgress = false; // the simple list prints without the progress window
     return report;
 }
 

@@ -75,6 +75,27 @@ private Q_SLOTS:
         checkPrinted(pdf, records, pages);
     }
 
+    // A custom paper in millimetres, upright or wide, comes out at its size.
+    void customPaper_data() {
+        QTest::addColumn<QSizeF>("paper");
+        QTest::newRow("label") << QSizeF(54, 101);
+        QTest::newRow("envelope LC5") << QSizeF(229, 162);
+    }
+    void customPaper() {
+        QFETCH(QSizeF, paper);
+        ReportDefinition small;
+        small.title = QStringLiteral("Címke");
+        small.page.paperMm = paper;
+        small.page.topMm = small.page.leftMm = small.page.rightMm = small.page.bottomMm = 5;
+        small.detail.heightMm = 10;
+        small.detail.printables = {fieldText(0, 0, 40, QStringLiteral("nev"), kFont)};
+        const QString pdf = m_dir.filePath(QStringLiteral("custom%1.pdf").arg(paper.width()));
+        auto source = rows(1);
+        QCOMPARE(writeReportPdf(small, source, pdf), 1);
+        QVERIFY2(test::pdfPageSizeMm(pdf) == paper, qPrintable(test::runTool("pdfinfo", {pdf})));
+        QVERIFY(test::pdfText(pdf).contains(QStringLiteral("Tétel 01")));
+    }
+
     // The renderer hands each barcode's frame in device dots and its value to the barcode hook.
     void barcodeHook() {
         ReportDefinition withBarcode = report();
