@@ -22,7 +22,7 @@ pgdir=$(mktemp -d /tmp/ravaru-pg.XXXXXX)
 cupsdir=$(mktemp -d /tmp/ravaru-cups.XXXXXX)
 port=${RAVARU_PG_PORT:-55432}
 cupsport=${RAVARU_CUPS_PORT:-$((port + 1000))}
-trap '"$root/scripts/pg_server.sh" stop "$pgdir"; "$root/scripts/cups_server.sh" stop "$cupsdir"' EXIT
+trap '"$root/scripts/pg_server.sh" stop "$pgdir"; "$root/scripts/cups_server.sh" stop "$cupsdir"; rmdir "$cupsdir" 2>/dev/null || true' EXIT
 RAVARU_TEST_PG=$("$root/scripts/pg_server.sh" start "$pgdir" "$port")
 export RAVARU_TEST_PG
 # A private print server whose queue RavaruPDF writes each job as a PDF into the out folder
