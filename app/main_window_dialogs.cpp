@@ -11,6 +11,7 @@
 #include "entry/number_input.h"
 #include "master/master_commands.h"
 #include "master/master_entry_points.h"
+#include "reports/report_commands.h"
 #include "users/login_dialog.h"
 #include "users/user_commands.h"
 
@@ -46,10 +47,11 @@ RecordChoosers masterChoosers(QWidget* parent) {
 
 void Tfrm_Main::addLibraryCommands() {
     addEntryCommands(*this, masterChoosers(this));
-    addMasterCommands(*this);
+    addMasterCommands(*this, ClientListOutputs{printClientGrid});
     addUserCommands(*this);
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);
+    addReportCommands(*this);
 }
 
 void Tfrm_Main::askYear() {

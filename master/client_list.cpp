@@ -1,6 +1,7 @@
 #include "master/client_list.h"
 
 #include "common/app_error.h"
+#include "common/command_boundary.h"
 #include "common/user_interaction.h"
 #include "master/master_edit_dialog.h"
 #include "master/postcode_directory.h"
@@ -77,6 +78,19 @@ void Tfrm_TorzsUgyfel::addPrintCommands() {
 
     entries.append(separator(this));
     grid()->insertActions(acceptAction(), entries);
+}
+
+void Tfrm_TorzsUgyfel::setOutputs(const ClientListOutputs& outputs) {
+    if (!outputs.gridPrint)
+        return;
+    const auto enable = [this, print = outputs.gridPrint](const char* name, bool preview) {
+        QAction* command = findChild<QAction*>(QString::fromLatin1(name));
+        command->setEnabled(true);
+        connect(command, &QAction::triggered, this,
+                [this, print, preview] { runCommand([this, &print, preview] { print(*grid(), preview); }); });
+    };
+    enable("aNyomtatas", false);
+    enable("aNyomtatasiKep", true);
 }
 
 void Tfrm_TorzsUgyfel::prepareEditDialog(MasterEditDialog& dialog) {

@@ -5,7 +5,7 @@
 
 namespace ravaru {
 
-void addMasterCommands(CommandHost& host) {
+void addMasterCommands(CommandHost& host, const ClientListOutputs& clientOutputs) {
     const auto list = [&host](const char* name, MasterTable table) {
         host.addCommand(name, [&host, table] { showMasterList(table, host.dialogParent()); });
     };
@@ -14,7 +14,8 @@ void addMasterCommands(CommandHost& host) {
     list("aTipus", MasterTable::Tipus);
     list("aMunkaszam", MasterTable::Munkaszam);
     list("aProjekt", MasterTable::Projekt);
-    host.addCommand("aUgyfel", [&host] { showClientList(host.dialogParent()); });
+    host.addCommand("aUgyfel",
+                    [&host, clientOutputs] { showClientList(host.dialogParent(), clientOutputs); });
 }
 
 } // namespace ravaru

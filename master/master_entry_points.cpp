@@ -35,8 +35,16 @@ std::optional<MasterChoice> runMaster(MasterTable table, int keyToShow, bool cho
         [keyToShow](MasterListWindow& window) { window.moveToKey(keyToShow); });
 }
 
-template <typename Place> std::optional<MasterChoice> runClients(bool choose, QWidget* parent, Place place) {
-    return runList([&] { return std::make_unique<Tfrm_TorzsUgyfel>(choose, dialogParent(parent)); }, place);
+template <typename Place>
+std::optional<MasterChoice> runClients(bool choose, QWidget* parent, Place place,
+                                       const ClientListOutputs& outputs = {}) {
+    return runList(
+        [&] {
+            auto window = std::make_unique<Tfrm_TorzsUgyfel>(choose, dialogParent(parent));
+            window->setOutputs(outputs);
+            return window;
+        },
+        place);
 }
 
 } // namespace
@@ -54,8 +62,9 @@ int chooseStatus(int currentStatus, QWidget* parent) {
     return chosen ? chosen->key : -1;
 }
 
-void showClientList(QWidget* parent) {
-    runClients(false, parent, [](MasterListWindow&) {});
+void showClientList(QWidget* parent, const ClientListOutputs& outputs) {
+    runClients(
+        false, parent, [](MasterListWindow&) {}, outputs);
 }
 
 std::optional<MasterChoice> chooseClient(int keyToShow, QWidget* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "master/client_list_outputs.h"
 #include "master/master_table.h"
 #include "master/postcode_directory.h"
 
@@ -28,8 +29,8 @@ std::optional<MasterChoice> chooseMaster(MasterTable table, int keyToShow, QWidg
 // the chosen status number, or -1.
 int chooseStatus(int currentStatus, QWidget* parent = nullptr);
 
-// Browse mode of the clients list ("Ügyfelek").
-void showClientList(QWidget* parent = nullptr);
+// Browse mode of the clients list ("Ügyfelek"), with the outputs its print commands carry out.
+void showClientList(QWidget* parent = nullptr, const ClientListOutputs& outputs = {});
 
 // Choose mode of the clients list, opened on the client with the key (no move for -1): the
 // accepted client's key and name, or nothing. With no client shown (a search that found

@@ -11,6 +11,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6sql6-sqlite libqt6sql6-psql \
   libsqlite3-dev libzip-dev libzint-dev \
   postgresql fonts-liberation2 fonts-dejavu-core locales xdg-utils \
+  cups cups-client cups-filters printer-driver-cups-pdf \
   xvfb xauth poppler-utils unzip >/dev/null
 if ! locale -a 2>/dev/null | grep -qi '^hu_HU.utf8$'; then
   $SUDO sed -i 's/^# *hu_HU.UTF-8 UTF-8/hu_HU.UTF-8 UTF-8/' /etc/locale.gen

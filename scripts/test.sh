@@ -19,9 +19,17 @@ build=${BUILD_DIR:-$root/build}
 export BUILD_DIR=$build
 "$root/scripts/build.sh" "${extra[@]}"
 pgdir=$(mktemp -d /tmp/ravaru-pg.XXXXXX)
+cupsdir=$(mktemp -d /tmp/ravaru-cups.XXXXXX)
 port=${RAVARU_PG_PORT:-55432}
-trap '"$root/scripts/pg_server.sh" stop "$pgdir"' EXIT
+cupsport=${RAVARU_CUPS_PORT:-$((port + 1000))}
+trap '"$root/scripts/pg_server.sh" stop "$pgdir"; "$root/scripts/cups_server.sh" stop "$cupsdir"; rmdir "$cupsdir" 2>/dev/null || true' EXIT
 RAVARU_TEST_PG=$("$root/scripts/pg_server.sh" start "$pgdir" "$port")
 export RAVARU_TEST_PG
+# A private print server whose queue RavaruPDF writes each job as a PDF into the out folder
+# (the printing test is skipped where CUPS is not installed).
+if [ -x /usr/sbin/cupsd ]; then
+  CUPS_SERVER=$("$root/scripts/cups_server.sh" start "$cupsdir" "$cupsport")
+  export CUPS_SERVER RAVARU_TEST_CUPS_OUT=$cupsdir/out RAVARU_TEST_CUPS_QUEUE=RavaruPDF
+fi
 cd "$build"
 ctest --output-on-failure -j2 "$@"

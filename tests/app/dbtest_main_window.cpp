@@ -118,7 +118,7 @@ private Q_SLOTS:
         QTest::newRow("take back") << "aVissza"
                                    << "Shift+F4" << true;
         QTest::newRow("recipient book") << "aNyomAtvevo"
-                                        << "Ctrl+Shift+P" << false;
+                                        << "Ctrl+Shift+P" << true;
         QTest::newRow("mark") << "aNyomniJelol"
                               << "F3" << true;
         QTest::newRow("barcode") << "aVKod"
