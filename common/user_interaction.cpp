@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -174,7 +174,7 @@ void UiServices::shellOpen(const QString& target) {
                                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }
 
-bool UiServices::choosePrinter(QPrinter& printer, const QString& title) {
+bool UiServices::currentPrinter(QPrinter& printer) {
     if (m_scripted) {
         const QString answer = nextAnswer().toString();
         record(QStringLiteral("printer"), answer);
@@ -190,9 +190,16 @@ bool UiServices::choosePrinter(QPrinter& printer, const QString& title) {
         }
         return true;
     }
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    const QString name = m_lastPrinter.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_lastPrinter;
+    if (name.isEmpty()) {
+        showError(QStringLiteral("Nincs beállított nyomtató. Állítson be egy alapértelmezett nyomtatót, "
+                                 "vagy nyomtasson a nyomtatási kép ablakából."));
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setOutputFileName({});
+    printer.setPrinterName(name);
+    return true;
 }
 
 bool UiServices::preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint,
@@ -206,7 +213,10 @@ bool UiServices::preview(QPrinter& printer, const std::function<void(QPrinter*)>
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    return dialog.exec() == QDialog::Accepted;
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    if (printed && printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        m_lastPrinter = printer.printerName();
+    return printed;
 }
 
 int UiServices::sendMail(const MailMessage& message) {

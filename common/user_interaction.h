@@ -36,9 +36,10 @@ public:
     // Opens a file, folder or address with the desktop's default handler; reports nothing.
     void shellOpen(const QString& target);
 
-    // Where a report goes: the print dialog, in which the user picks a printer queue or
-    // printing to a PDF file. False when cancelled.
-    bool choosePrinter(QPrinter& printer, const QString& title);
+    // The current printer, which a report printed without a dialog goes to: the queue the user
+    // last printed to from a preview window in this run, otherwise the system's default queue.
+    // False, with the reason shown, when no printer is set up.
+    bool currentPrinter(QPrinter& printer);
     // The preview window of the pages that `paint` draws on the printer; true when the user
     // printed from it. Scripted, the pages are drawn only into a printer writing a PDF file.
     bool preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, const QString& title);
@@ -61,6 +62,7 @@ private:
     void record(const QString& kind, const QString& text);
 
     bool m_scripted = false;
+    QString m_lastPrinter; // chosen in a preview window's printer setup
     std::deque<QVariant> m_answers;
     QStringList m_log;
 };

@@ -89,7 +89,7 @@ bool runReport(const ReportDefinition& definition, RowSource& source, OutputMode
                const BarcodePainter& barcode) {
     QPrinter printer(QPrinter::HighResolution);
     if (mode == OutputMode::Print) {
-        if (!ui().choosePrinter(printer, definition.title))
+        if (!ui().currentPrinter(printer))
             return false;
         printReport(definition, source, printer, barcode);
         return true;

@@ -18,7 +18,7 @@ private Q_SLOTS:
     void pdfFile() {
         QPrinter printer;
         ui().pushAnswer(QStringLiteral("/tmp/Iktatókönyv lista.PDF"));
-        QVERIFY(ui().choosePrinter(printer, QStringLiteral("Nyomtatás")));
+        QVERIFY(ui().currentPrinter(printer));
         QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
         QCOMPARE(printer.outputFileName(), QStringLiteral("/tmp/Iktatókönyv lista.PDF"));
         QCOMPARE(ui().takeLog(), QStringList{QStringLiteral("printer: /tmp/Iktatókönyv lista.PDF")});
@@ -28,7 +28,7 @@ private Q_SLOTS:
         QPrinter printer;
         printer.setOutputFileName(QStringLiteral("/tmp/korabbi.pdf"));
         ui().pushAnswer(QStringLiteral("Iroda_HP"));
-        QVERIFY(ui().choosePrinter(printer, QStringLiteral("Nyomtatás")));
+        QVERIFY(ui().currentPrinter(printer));
         // The queue itself exists only where CUPS knows it; the earlier PDF file is not kept.
         QVERIFY(printer.outputFileName().isEmpty());
         QCOMPARE(ui().takeLog(), QStringList{QStringLiteral("printer: Iroda_HP")});
@@ -37,9 +37,9 @@ private Q_SLOTS:
     void cancelled() {
         QPrinter printer;
         printer.setOutputFileName(QStringLiteral("/tmp/marad.pdf"));
-        QVERIFY(!ui().choosePrinter(printer, QStringLiteral("Nyomtatás"))); // nothing queued
+        QVERIFY(!ui().currentPrinter(printer)); // nothing queued
         ui().pushAnswer(QVariant());
-        QVERIFY(!ui().choosePrinter(printer, QStringLiteral("Nyomtatás")));
+        QVERIFY(!ui().currentPrinter(printer));
         QCOMPARE(printer.outputFileName(), QStringLiteral("/tmp/marad.pdf"));
         QCOMPARE(ui().takeLog(), QStringList({QStringLiteral("printer: "), QStringLiteral("printer: ")}));
     }
@@ -51,7 +51,7 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("elonezet.pdf"));
         QPrinter printer;
         ui().pushAnswer(file);
-        QVERIFY(ui().choosePrinter(printer, QStringLiteral("Nyomtatás")));
+        QVERIFY(ui().currentPrinter(printer));
         int painted = 0;
         const auto paint = [&painted](QPrinter* target) {
             QPainter painter(target);

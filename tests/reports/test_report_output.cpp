@@ -120,7 +120,7 @@ private Q_SLOTS:
                                      QStringLiteral("Tétel 02 Őrző Űrhajós 130 50")}));
     }
 
-    // Print mode asks for the printer; a cancelled choice prints nothing.
+    // Without a printer nothing is printed.
     void printChoiceCancelled() {
         test::ProgramFixture program;
         auto source = rows(1);
@@ -128,8 +128,8 @@ private Q_SLOTS:
         QCOMPARE(ui().takeLog(), QStringList{QStringLiteral("printer: ")});
     }
 
-    // Printing to a CUPS queue without a dialog: the queue of the test's own print server writes
-    // the job as a PDF file.
+    // Printing without a dialog goes to the default CUPS queue, here the test's own print
+    // server's queue, which writes the job as a PDF file.
     void printsThroughCups() {
         const QString out = qEnvironmentVariable("RAVARU_TEST_CUPS_OUT");
         const QString queue = qEnvironmentVariable("RAVARU_TEST_CUPS_QUEUE");
@@ -139,10 +139,12 @@ private Q_SLOTS:
         QFile::remove(pdf);
 
         test::ProgramFixture program;
-        ui().pushAnswer(queue);
+        qputenv("PRINTER", queue.toLocal8Bit());
+        ui().setScripted(false); // the real destination: no dialog may open
         auto source = rows(20);
-        QVERIFY(runReport(report(), source, OutputMode::Print));
-        QCOMPARE(ui().takeLog(), QStringList{QStringLiteral("printer: ") + queue});
+        const bool printed = runReport(report(), source, OutputMode::Print);
+        ui().setScripted(true);
+        QVERIFY(printed);
         // The print server finishes the job on its own time.
         QTRY_VERIFY_WITH_TIMEOUT(test::pdfPageCount(pdf) == 2, 60000);
         checkPrinted(pdf, 20, 2);
