@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/sql.h"
 #include "data/schema.h"
+#include "data/search_text.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -42,6 +43,7 @@ void createCompleteStore(const QString& connectionName) {
             for (const QString& statement : table.seedStatements)
                 sql.execute(statement);
         }
+        installSearchText(connectionName);
     } catch (...) {
         db.rollback();
         throw;

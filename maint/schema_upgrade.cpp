@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "data/search_text.h"
 #include "data/store.h"
 #include "maint/table_indexes.h"
 
@@ -81,6 +82,9 @@ QVector<AddedColumn> buildAddedColumns() {
         {ravaru,
          QStringLiteral("tipus"),
          {ignore("ALTER TABLE ravaru ADD tipus INT;"), ignore("UPDATE ravaru SET tipus=0;")}},
+        // The quick search's folded fields; filled, with the triggers that keep it current,
+        // after the checks (see upgradeSchema).
+        {ravaru, QStringLiteral("kereso"), {ignore("ALTER TABLE ravaru ADD kereso CHAR(2000);")}},
         {QStringLiteral("ugyfel"),
          QStringLiteral("kapcsolat"),
          {ignore("ALTER TABLE ugyfel ADD kapcsolat CHAR(50);")}},
@@ -160,7 +164,7 @@ const QVector<AddedColumn>& addedColumns() {
 }
 
 void upgradeSchema(OperationReport& report) {
-    report.setProgressMaximum(20);
+    report.setProgressMaximum(21);
     report.setStatus(QStringLiteral("Táblák létrehozása"));
     const QStringList presentTables = upperCased(storeTables(kMaintConnection));
     for (const CreatedTable& table : createdTables()) {
@@ -177,6 +181,13 @@ void upgradeSchema(OperationReport& report) {
     report.setStatus(QStringLiteral("Mezők ellenőrzése"));
     for (const char* table : {"ravaru", "ugyfel", "beallit"})
         addMissingColumns(QString::fromLatin1(table), report);
+
+    // The quick search's column of folded fields, filled for every record, and its triggers.
+    if (!storeHasSearchText(kMaintConnection)) {
+        MaintTransaction transaction;
+        installSearchText(kMaintConnection);
+        transaction.commit();
+    }
 }
 
 } // namespace ravaru

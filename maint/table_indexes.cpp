@@ -3,6 +3,8 @@
 #include "common/app_error.h"
 #include "common/connection.h"
 #include "common/sql.h"
+#include "data/search_text.h"
+#include "data/store.h"
 #include "maint/maint_store.h"
 
 #include <QRegularExpression>
@@ -114,6 +116,10 @@ void sqliteCopyIntoKeyedTable(const schema::Table& table) {
     engineQuery(keyedDeclaration(declaration, table));
     engineQuery(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(table.name, oldName));
     engineQuery(QStringLiteral("DROP TABLE %1").arg(oldName));
+    // The old table took its triggers along.
+    if (table.name == QLatin1String("ravaru") &&
+        storeColumns(kMaintConnection, table.name).contains(QLatin1String(kSearchColumn)))
+        installSearchText(kMaintConnection);
 }
 
 void rebuildSqlite(const schema::Table& table) {
