@@ -82,9 +82,6 @@ QVector<AddedColumn> buildAddedColumns() {
         {ravaru,
          QStringLiteral("tipus"),
          {ignore("ALTER TABLE ravaru ADD tipus INT;"), ignore("UPDATE ravaru SET tipus=0;")}},
-        // The quick search's folded fields; filled, with the triggers that keep it current,
-        // after the checks (see upgradeSchema).
-        {ravaru, QStringLiteral("kereso"), {ignore("ALTER TABLE ravaru ADD kereso CHAR(2000);")}},
         {QStringLiteral("ugyfel"),
          QStringLiteral("kapcsolat"),
          {ignore("ALTER TABLE ugyfel ADD kapcsolat CHAR(50);")}},
@@ -164,7 +161,7 @@ const QVector<AddedColumn>& addedColumns() {
 }
 
 void upgradeSchema(OperationReport& report) {
-    report.setProgressMaximum(21);
+    report.setProgressMaximum(20);
     report.setStatus(QStringLiteral("Táblák létrehozása"));
     const QStringList presentTables = upperCased(storeTables(kMaintConnection));
     for (const CreatedTable& table : createdTables()) {
@@ -182,7 +179,8 @@ void upgradeSchema(OperationReport& report) {
     for (const char* table : {"ravaru", "ugyfel", "beallit"})
         addMissingColumns(QString::fromLatin1(table), report);
 
-    // The quick search's column of folded fields, filled for every record, and its triggers.
+    // The quick search's column of folded fields, added when missing and filled for every
+    // record, and the triggers that keep it current.
     if (!storeHasSearchText(kMaintConnection)) {
         MaintTransaction transaction;
         installSearchText(kMaintConnection);
