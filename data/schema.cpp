@@ -52,6 +52,8 @@ QVector<Table> buildTables() {
                // counts the rows before it on the index alone.
                {QStringLiteral("idx_ev_irany_kitol"), QStringLiteral("ev,irany,kitol,ravaru"), false, false},
                {QStringLiteral("idx_ev_irany_hova"), QStringLiteral("ev,irany,hova,ravaru"), false, false},
+               // The quick search counts the matching records of a year on this index alone.
+               {QStringLiteral("idx_ev_irany_kereso"), QStringLiteral("ev,irany,kereso"), false, false, true},
                // Next main and sub numbers: the highest of a year, of a main number.
                {QStringLiteral("idx_ev_az1_az2"), QStringLiteral("ev,az1,az2"), false, false}},
               {}});
@@ -203,11 +205,17 @@ QString createTableSql(const Table& table) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QStringList createIndexSql(const Table& table, Backend) {
+bool hasIndex(const Index& index, Backend backend) {
+    return !index.sqliteOnly || backend == Backend::Sqlite;
+}
+
+QStringList createIndexSql(const Table& table, Backend backend) {
     QStringList out;
     for (const Index& i : table.indexes)
-        out.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3%4);")
-                       .arg(i.name, table.name, i.field, i.descending ? QStringLiteral(" DESC") : QString()));
+        if (hasIndex(i, backend))
+            out.append(
+                QStringLiteral("CREATE INDEX %1 ON %2 (%3%4);")
+                    .arg(i.name, table.name, i.field, i.descending ? QStringLiteral(" DESC") : QString()));
     return out;
 }
 
