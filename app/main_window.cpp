@@ -501,6 +501,9 @@ void Tfrm_Main::refresh(const QString& quickSearch) {
     try {
         restoreLostSession();
         m_model->open(m_query);
+        // Whether the store keeps the quick-search column, for the reports and exports that
+        // run the list's query.
+        m_query.searchColumn = m_model->query().searchColumn;
     } catch (const AppError& e) {
         ui().showError(e.message());
         return;

@@ -2,12 +2,15 @@
 
 #include "common/app_error.h"
 #include "common/beall.h"
+#include "common/connection.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/schema.h"
+#include "data/search_text.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -30,6 +33,22 @@ QDate parseUserDate(const QString& text) {
             return d;
     }
     return {};
+}
+
+// A value that every text of the field whose beginning matches the typed text in any letter
+// case is at least, so that the search starts there on the field's index; empty for none.
+// SQLite compares texts by their code points. A letter that upper-cases to an ASCII letter
+// (a-z, and a few such as the dotless i) has a code point no lower than that capital, so
+// every match is at least the upper-cased text as long as that is ASCII. PostgreSQL orders
+// texts by the collation of the database, where no such bound holds.
+QString lowerBoundOfPrefix(const QString& field, const QString& text) {
+    if (Sql().backend() != Backend::Sqlite || typeOfField(field) != schema::FieldType::Char)
+        return {};
+    const QString upper = text.toUpper();
+    for (const QChar c : upper)
+        if (c.unicode() >= 0x80)
+            return {};
+    return upper;
 }
 
 } // namespace
@@ -61,6 +80,7 @@ void RegistryListModel::open(const ListQuery& query) {
     m_pageOrder.clear();
     try {
         m_query = query;
+        m_query.searchColumn = storeKeepsSearchColumn();
         m_fieldIndex.clear();
         m_rows = Sql().scalarInteger(m_query.countStatement(), 0);
         m_open = true;
@@ -72,6 +92,21 @@ void RegistryListModel::open(const ListQuery& query) {
         throw;
     }
     endResetModel();
+}
+
+bool RegistryListModel::storeKeepsSearchColumn() const {
+    // Asked once per store: the column and its triggers come with the store's creation or its
+    // upgrade by the maintenance tool, which runs alone on the store.
+    const QSqlDatabase db = QSqlDatabase::database(kRavaruConnection, false);
+    const QString store = QStringLiteral("%1|%2|%3|%4")
+                              .arg(db.driverName(), db.hostName())
+                              .arg(db.port())
+                              .arg(db.databaseName());
+    if (store != m_searchColumnStore) {
+        m_searchColumn = storeHasSearchText(kRavaruConnection);
+        m_searchColumnStore = store;
+    }
+    return m_searchColumn;
 }
 
 void RegistryListModel::close() {
@@ -316,12 +351,17 @@ RegistryListModel::Hit RegistryListModel::locate(const QString& field, const QSt
         match = QStringLiteral("UPPER(SUBSTR(%1,1,%2))=?").arg(field).arg(text.size());
         break;
     }
+    QVariantList values{value};
+    if (const QString bound = lowerBoundOfPrefix(field, text); !bound.isEmpty()) {
+        match += QStringLiteral(" AND %1>=?").arg(field);
+        values.append(bound);
+    }
     QSqlQuery q = Sql().execute(
         QStringLiteral("SELECT %1,ravaru.ev,ravaru.ravaru\n")
                 .arg(m_query.isKeyOrder() ? QStringLiteral("ravaru.ravaru") : m_query.sortField) +
             m_query.fromWhere() + QStringLiteral(" AND (") + match + QStringLiteral(")\nORDER BY ") +
             orderWithTiebreak() + QStringLiteral(" LIMIT 1"),
-        {value});
+        values);
     if (!q.next())
         return {};
     return hitOf(q.value(0), q.value(1), q.value(2));

@@ -95,6 +95,7 @@ private:
     void reportReadFailure(const QString& message) const;
     QVariant value(const Row& row, const QString& field) const;
     QString orderWithTiebreak() const;
+    bool storeKeepsSearchColumn() const;
     // Rows before the record in list order, given its sort-field value, year and number.
     int rowsBefore(const QVariant& sortValue, const QVariant& ev, const QVariant& ravaru) const;
     Hit hitOf(const QVariant& sortValue, const QVariant& ev, const QVariant& ravaru) const;
@@ -106,6 +107,8 @@ private:
     mutable QHash<int, Page> m_pages;
     mutable QHash<QString, int> m_fieldIndex; // position of each field in the rows
     mutable QList<int> m_pageOrder;           // least recently used first
+    mutable QString m_searchColumnStore;      // the store m_searchColumn was asked of
+    mutable bool m_searchColumn = false;
 };
 
 } // namespace ravaru

@@ -12,6 +12,7 @@ ListStatements listStatements(Backend backend, int year, Direction direction, co
     query.year = year;
     query.direction = direction;
     query.quickSearch = typed;
+    query.searchColumn = true; // the generated store has the quick-search column
     const SqlDialect dialect{backend, schema::dateColumns()};
     return {translateSql(query.countStatement(), dialect),
             translateSql(query.pageStatement(backend, 200, 0), dialect)};

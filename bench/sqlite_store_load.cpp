@@ -1,5 +1,8 @@
 #include "bench/sqlite_store_load.h"
 
+#include "common/case_fold.h"
+
+#include <QByteArray>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -11,11 +14,24 @@ namespace {
     throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+// The program's UPPER, which the store's triggers call to fill the quick-search column.
+void foldToUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray out = foldCaseUtf8(text, sqlite3_value_bytes(argv[0]), true);
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 SqliteStoreLoad::SqliteStoreLoad(const QString& storeFile) {
     if (sqlite3_open_v2(storeFile.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(m_db, "opening " + storeFile.toStdString());
+    sqlite3_create_function(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldToUpper,
+                            nullptr, nullptr);
     // A load that fails is simply generated again, so no journal and no syncing.
     exec("PRAGMA journal_mode=OFF");
     exec("PRAGMA synchronous=OFF");

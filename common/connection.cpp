@@ -61,8 +61,11 @@ void prepareSqlite(QSqlDatabase& db, const DbLocation& location) {
     }
     // journal_mode is the first statement that reads the file, so a file that is not a
     // database is detected here.
-    for (const char* pragma :
-         {"PRAGMA journal_mode=DELETE", "PRAGMA foreign_keys=OFF", "PRAGMA case_sensitive_like=ON"}) {
+    // The page cache holds the folded search texts of a year (a few megabytes on a large
+    // registry), so that a keystroke of the quick search reads them from memory; SQLite
+    // empties it whenever another connection has changed the file.
+    for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA foreign_keys=OFF",
+                               "PRAGMA case_sensitive_like=ON", "PRAGMA cache_size=-32768"}) {
         QSqlQuery q(db);
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DbError(QStringLiteral("%1: %2").arg(location.storeFile, engineText(q.lastError())));

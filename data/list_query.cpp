@@ -2,6 +2,8 @@
 
 #include "common/nullable.h"
 #include "common/sql_text.h"
+#include "data/schema.h"
+#include "data/search_text.h"
 
 namespace ravaru {
 
@@ -36,7 +38,28 @@ const QString kFrom = QStringLiteral("FROM ravaru\n"
                                      " LEFT OUTER JOIN tipus ON (ravaru.tipus=tipus.tipus)\n"
                                      " LEFT OUTER JOIN statusz ON (ravaru.statusz=statusz.statusz)");
 
+// The select list with the registry's fields named, the search column left out.
+QString namedFieldsSelect() {
+    static const QString text = [] {
+        QStringList fields;
+        for (const schema::Field& f : schema::table(QStringLiteral("ravaru"))->fields)
+            if (f.name != QLatin1String(kSearchColumn))
+                fields.append(QStringLiteral("ravaru.") + f.name);
+        return QStringLiteral("SELECT\n ") + fields.join(QLatin1Char(',')) +
+               QStringLiteral(",\n tipus.tipus_nev,\n statusz.statusz_nev");
+    }();
+    return text;
+}
+
 } // namespace
+
+QString ListQuery::executedCondition() const {
+    const QString base = QStringLiteral("(ev=%1)").arg(year) + directionCondition(direction) + filter;
+    if (searchColumn && !quickSearch.isEmpty())
+        if (const std::optional<QString> fast = searchColumnCondition(quickSearch))
+            return base + QStringLiteral(" AND ") + *fast;
+    return base + quickSearchCondition(quickSearch);
+}
 
 QString ListQuery::condition() const {
     return QStringLiteral("(ev=%1)").arg(year) + directionCondition(direction) + filter +
@@ -60,12 +83,12 @@ bool ListQuery::needsJoinedTables() const {
 }
 
 QString ListQuery::fromWhere() const {
-    return kFrom + QStringLiteral("\nWHERE ") + condition();
+    return kFrom + QStringLiteral("\nWHERE ") + executedCondition();
 }
 
 QString ListQuery::countStatement() const {
     const QString from =
-        needsJoinedTables() ? fromWhere() : QStringLiteral("FROM ravaru\nWHERE ") + condition();
+        needsJoinedTables() ? fromWhere() : QStringLiteral("FROM ravaru\nWHERE ") + executedCondition();
     return QStringLiteral("SELECT COUNT(*)\n") + from + QLatin1Char(';');
 }
 
@@ -76,13 +99,14 @@ QString ListQuery::orderWithTiebreak(Backend backend) const {
 }
 
 QString ListQuery::pageStatement(Backend backend, int limit, int offset) const {
-    return kSelect + QLatin1Char('\n') + fromWhere() + QStringLiteral("\nORDER BY ") +
-           orderWithTiebreak(backend) + QStringLiteral(" LIMIT %1 OFFSET %2;").arg(limit).arg(offset);
+    return (searchColumn ? namedFieldsSelect() : kSelect) + QLatin1Char('\n') + fromWhere() +
+           QStringLiteral("\nORDER BY ") + orderWithTiebreak(backend) +
+           QStringLiteral(" LIMIT %1 OFFSET %2;").arg(limit).arg(offset);
 }
 
 QString ListQuery::allRowsStatement(Backend backend) const {
-    return kSelect + QLatin1Char('\n') + fromWhere() + QStringLiteral("\nORDER BY ") +
-           orderWithTiebreak(backend) + QLatin1Char(';');
+    return (searchColumn ? namedFieldsSelect() : kSelect) + QLatin1Char('\n') + fromWhere() +
+           QStringLiteral("\nORDER BY ") + orderWithTiebreak(backend) + QLatin1Char(';');
 }
 
 QString ListQuery::locateField() const {
@@ -92,11 +116,7 @@ QString ListQuery::locateField() const {
 QString quickSearchCondition(const QString& text) {
     if (text.isEmpty())
         return {};
-    static const QStringList fields{QStringLiteral("targy"),        QStringLiteral("kitol"),
-                                    QStringLiteral("hova"),         QStringLiteral("tarolo"),
-                                    QStringLiteral("intezkedesre"), QStringLiteral("hivszam"),
-                                    QStringLiteral("projekt_nev"),  QStringLiteral("munkaszam_nev")};
-    return QStringLiteral(" AND (") + containsCondition(fields, text) + QStringLiteral(")");
+    return QStringLiteral(" AND (") + containsCondition(searchedFields(), text) + QStringLiteral(")");
 }
 
 QString sortFieldOfColumn(const QString& columnField) {

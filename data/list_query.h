@@ -26,9 +26,16 @@ struct ListQuery {
     // Whether the filter dialog's "Nyomtatásra jelöltek szűrése" box is ticked (already part
     // of `filter`; reports that ask for marked records read it).
     bool markedOnly = false;
+    // Whether the store keeps the quick-search column current (data/search_text.h): the
+    // statements run then test that one column where it gives the same rows, and name the
+    // registry's fields instead of "ravaru.*", so that the rows read have the fields the
+    // list shows and no more.
+    bool searchColumn = false;
 
     // The condition after "WHERE": "(ev=<year>)", the direction, the filter, the quick search.
     QString condition() const;
+    // The same condition as it is run: the quick search on the search column where it can be.
+    QString executedCondition() const;
     // The query's text as the list shows it, nine lines: the select list, the two joins, the
     // WHERE line and the ORDER line.
     QStringList lines() const;

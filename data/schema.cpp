@@ -23,6 +23,8 @@ Index idx(const char* name, const char* field) {
 QVector<Table> buildTables() {
     QVector<Table> t;
 
+    // The last field, kereso, holds the eight fields of the quick search folded to upper case
+    // (data/search_text.h).
     t.append({QStringLiteral("ravaru"),
               Origin::Existing,
               {num("ravaru"),
@@ -59,7 +61,8 @@ QVector<Table> buildTables() {
                chr("felhasznalo", 15),
                chr("filenev2", 128),
                chr("filenev3", 128),
-               num("statusz")},
+               num("statusz"),
+               chr("kereso", 2000)},
               {QStringLiteral("ravaru"), QStringLiteral("ev")},
               {{QStringLiteral("idx_desc"), QStringLiteral("ravaru"), true, false},
                idx("idx_nyomtatni", "nyomtatni"),
@@ -73,6 +76,12 @@ QVector<Table> buildTables() {
                // The registry list reads one year, often one direction, in sequence order.
                {QStringLiteral("idx_ev_ravaru"), QStringLiteral("ev,ravaru"), false, false},
                {QStringLiteral("idx_ev_irany_ravaru"), QStringLiteral("ev,irany,ravaru"), false, false},
+               // A list sorted by sender or addressee finds the row of a typed beginning and
+               // counts the rows before it on the index alone.
+               {QStringLiteral("idx_ev_irany_kitol"), QStringLiteral("ev,irany,kitol,ravaru"), false, false},
+               {QStringLiteral("idx_ev_irany_hova"), QStringLiteral("ev,irany,hova,ravaru"), false, false},
+               // The quick search counts the matching records of a year on this index alone.
+               {QStringLiteral("idx_ev_irany_kereso"), QStringLiteral("ev,irany,kereso"), false, false, true},
                // Next main and sub numbers: the highest of a year, of a main number.
                {QStringLiteral("idx_ev_az1_az2"), QStringLiteral("ev,az1,az2"), false, false}},
               {}});
@@ -224,11 +233,17 @@ QString createTableSql(const Table& table) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QStringList createIndexSql(const Table& table, Backend) {
+bool hasIndex(const Index& index, Backend backend) {
+    return !index.sqliteOnly || backend == Backend::Sqlite;
+}
+
+QStringList createIndexSql(const Table& table, Backend backend) {
     QStringList out;
     for (const Index& i : table.indexes)
-        out.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3%4);")
-                       .arg(i.name, table.name, i.field, i.descending ? QStringLiteral(" DESC") : QString()));
+        if (hasIndex(i, backend))
+            out.append(
+                QStringLiteral("CREATE INDEX %1 ON %2 (%3%4);")
+                    .arg(i.name, table.name, i.field, i.descending ? QStringLiteral(" DESC") : QString()));
     return out;
 }
 

@@ -22,6 +22,10 @@ struct Index {
     QString field; // or several, separated by commas
     bool descending = false;
     bool caseInsensitive = true;
+    // Made on SQLite only. The quick search's count reads the folded fields of a year from
+    // this index instead of the table's rows; PostgreSQL's indexes refuse entries above a
+    // size that such a text may reach, and its table scan is fast enough.
+    bool sqliteOnly = false;
 };
 
 // Tables that no operation of the system creates exist in every store from its creation;
@@ -53,6 +57,8 @@ QSet<QString> dateColumns();
 QString fieldTypeSql(const Field& field);
 // CREATE TABLE statement of the registry's SQL dialect, one line per field.
 QString createTableSql(const Table& table);
+// Whether the index is made on the backend.
+bool hasIndex(const Index& index, Backend backend);
 // CREATE INDEX statements of the backend for the table's secondary indexes.
 QStringList createIndexSql(const Table& table, Backend backend);
 

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/sql.h"
 #include "data/schema.h"
+#include "data/search_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,7 @@ void createCompleteStore(const QString& connectionName) {
                     sql.execute(statement);
             }
         }
+        installSearchText(connectionName);
     } catch (...) {
         db.rollback();
         throw;

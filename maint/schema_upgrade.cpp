@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "data/search_text.h"
 #include "data/store.h"
 #include "maint/table_indexes.h"
 
@@ -177,6 +178,14 @@ void upgradeSchema(OperationReport& report) {
     report.setStatus(QStringLiteral("Mezők ellenőrzése"));
     for (const char* table : {"ravaru", "ugyfel", "beallit"})
         addMissingColumns(QString::fromLatin1(table), report);
+
+    // The quick search's column of folded fields, added when missing and filled for every
+    // record, and the triggers that keep it current.
+    if (!storeHasSearchText(kMaintConnection)) {
+        MaintTransaction transaction;
+        installSearchText(kMaintConnection);
+        transaction.commit();
+    }
 }
 
 } // namespace ravaru

@@ -3,6 +3,8 @@
 #include "common/app_error.h"
 #include "common/connection.h"
 #include "common/sql.h"
+#include "data/search_text.h"
+#include "data/store.h"
 #include "maint/maint_store.h"
 
 #include <QSqlError>
@@ -127,6 +129,10 @@ void sqliteCopyIntoKeyedTable(const schema::Table& table) {
                                    "sqlite_sequence WHERE name=?),0)) WHERE name=?"),
                     {oldName, table.name});
     engineQuery(QStringLiteral("DROP TABLE %1").arg(oldName));
+    // The old table took its triggers along.
+    if (table.name == QLatin1String("ravaru") &&
+        storeColumns(kMaintConnection, table.name).contains(QLatin1String(kSearchColumn)))
+        installSearchText(kMaintConnection);
 }
 
 void rebuildSqlite(const schema::Table& table) {

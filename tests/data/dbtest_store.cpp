@@ -74,9 +74,10 @@ private Q_SLOTS:
                 : "SELECT indexname FROM pg_indexes WHERE tablename='ravaru' AND indexname "
                   "LIKE 'idx%' ORDER BY indexname;";
         QCOMPARE(test::queryText(indexList),
-                 QStringLiteral("idx_dat_erk;idx_dat_hatid;idx_desc;idx_ev_az1_az2;idx_ev_irany_ravaru;idx_"
-                                "ev_ravaru;idx_hova;"
-                                "idx_intezkedesre;idx_kitol;idx_nyomtatni;idx_targy;idx_tarolo"));
+                 QStringLiteral("idx_dat_erk;idx_dat_hatid;idx_desc;idx_ev_az1_az2;idx_ev_irany_hova;") +
+                     (sql.backend() == Backend::Sqlite ? QStringLiteral("idx_ev_irany_kereso;") : QString()) +
+                     QStringLiteral("idx_ev_irany_kitol;idx_ev_irany_ravaru;idx_ev_ravaru;idx_hova;"
+                                    "idx_intezkedesre;idx_kitol;idx_nyomtatni;idx_targy;idx_tarolo"));
         Connection::close(kRavaruConnection);
     }
 

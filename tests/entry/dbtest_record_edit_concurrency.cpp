@@ -337,6 +337,13 @@ private Q_SLOTS:
 
     // Last, as it takes a column away: the store's error is shown and no form opens.
     void missingColumnIsReportedBeforeTheFormOpens() {
+        // A store that lacks a column has none of the triggers of the search column either.
+        if (Sql().backend() == Backend::Sqlite) {
+            Sql().execute(QStringLiteral("DROP TRIGGER ravaru_kereso_uj;"));
+            Sql().execute(QStringLiteral("DROP TRIGGER ravaru_kereso_mod;"));
+        } else {
+            Sql().execute(QStringLiteral("DROP TRIGGER ravaru_kereso ON ravaru;"));
+        }
         Sql().execute(QStringLiteral("ALTER TABLE ravaru DROP COLUMN munkaszam_nev;"));
         bool formOpened = false;
         onModalDialog([&formOpened](QDialog*) { formOpened = true; });

@@ -1,6 +1,7 @@
 // The schema upgrade and the index rebuild of the maintenance tool, run through its window
 // on stores that older versions left behind.
 #include "common/connection.h"
+#include "data/search_text.h"
 #include "maint/maint_commands.h"
 #include "maint/schema_upgrade.h"
 #include "tests/fixtures/program_fixture.h"
@@ -39,7 +40,8 @@ QStringList upgradedLayout(const QString& table, const QStringList& missing) {
     for (const QString& column : current)
         if (!missing.contains(column.section(QLatin1Char(' '), 0, 0)))
             kept.append(column);
-    for (const QString& name : checkedColumns(table))
+    // The search column comes after the checked ones.
+    for (const QString& name : checkedColumns(table) + QStringList{QString::fromLatin1(kSearchColumn)})
         if (missing.contains(name))
             added.append(current.filter(QRegularExpression(QLatin1Char('^') + name + QLatin1Char(' '))));
     return kept + added;
@@ -89,10 +91,12 @@ private Q_SLOTS:
             << MissingColumns{{QStringLiteral("ravaru"), checkedColumns(QStringLiteral("ravaru"))}};
         QTest::newRow("beallit without elvalaszto")
             << MissingColumns{{QStringLiteral("beallit"), {QStringLiteral("elvalaszto")}}};
-        QTest::newRow("every checked column missing")
-            << MissingColumns{{QStringLiteral("ravaru"), checkedColumns(QStringLiteral("ravaru"))},
-                              {QStringLiteral("ugyfel"), {QStringLiteral("kapcsolat")}},
-                              {QStringLiteral("beallit"), {QStringLiteral("elvalaszto")}}};
+        QTest::newRow("ravaru without the search column")
+            << MissingColumns{{QStringLiteral("ravaru"), {QString::fromLatin1(kSearchColumn)}}};
+        QTest::newRow("every checked column missing") << MissingColumns{
+            {QStringLiteral("ravaru"), checkedColumns(QStringLiteral("ravaru")) + QStringList{kSearchColumn}},
+            {QStringLiteral("ugyfel"), {QStringLiteral("kapcsolat")}},
+            {QStringLiteral("beallit"), {QStringLiteral("elvalaszto")}}};
     }
     void upgradeBringsOldStoresToTheCurrentLayout() {
         QFETCH(MissingColumns, missing);
@@ -126,7 +130,15 @@ private Q_SLOTS:
                  QStringLiteral("1|Beérkezett|N;2|Feldolgozás alatt|N;3|Kész|I"));
         QCOMPARE(test::queryText("SELECT csoport,csoport_nev FROM csoport;"),
                  QStringLiteral("0|Alap csoport"));
-        const bool oldRavaru = missing.contains(QStringLiteral("ravaru"));
+        // The quick search's column is filled and kept current.
+        QVERIFY(storeHasSearchText(kRavaruConnection));
+        Sql().execute(QStringLiteral("UPDATE ravaru SET kitol='Levélíró' WHERE ravaru=1 AND ev=2024;"));
+        QCOMPARE(
+            test::queryText("SELECT ev,ravaru FROM ravaru WHERE kereso LIKE '%ÁRVÍZTŰRŐ%' OR kereso LIKE "
+                            "'%LEVÉL%' ORDER BY ev,ravaru;"),
+            QStringLiteral("2023|1;2024|1;2024|2"));
+        Sql().execute(QStringLiteral("UPDATE ravaru SET kitol=NULL WHERE ravaru=1 AND ev=2024;"));
+        const bool oldRavaru = missing.value(QStringLiteral("ravaru")).contains(QStringLiteral("statusz"));
         QCOMPARE(test::queryText("SELECT ravaru,ev,targy,statusz,csoport,csoport_nev,kiadva,irany,tipus,"
                                  "felhasznalo,dat_kiadva,filenev FROM ravaru ORDER BY ev,ravaru;"),
                  oldRavaru ? QStringLiteral("1|2023|Árvíztűrő|1|0|Alap csoport|N|0|0|NULL|NULL|NULL;"

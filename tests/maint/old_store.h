@@ -121,8 +121,9 @@ inline QStringList schemaIndexLayout(const QString& table) {
     QStringList out{(t->keyMayBeEmpty ? QStringLiteral("unique(") : QStringLiteral("key(")) +
                     t->primaryKey.join(QLatin1Char(',')) + QLatin1Char(')')};
     for (const schema::Index& i : t->indexes)
-        out.append(i.name + QLatin1Char('(') + i.field +
-                   (i.descending ? QStringLiteral(" DESC") : QString()) + QLatin1Char(')'));
+        if (schema::hasIndex(i, Sql().backend()))
+            out.append(i.name + QLatin1Char('(') + i.field +
+                       (i.descending ? QStringLiteral(" DESC") : QString()) + QLatin1Char(')'));
     out.sort();
     return out;
 }

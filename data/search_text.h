@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/sql_translator.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ravaru {
+
+// The registry table keeps, in its column `kereso`, the eight fields that the quick search
+// looks in, each in upper case as the database's UPPER gives it, joined by a control
+// character (code 31). Triggers of the store recompute it whenever a record is inserted or
+// one of the eight fields changes, whoever writes: this program, the maintenance tool or a
+// statement typed into the free SQL window. A quick search then tests one column instead of
+// folding eight fields of every row.
+
+// The eight fields, in the order of the quick-search condition.
+const QStringList& searchedFields();
+
+// The column that holds them.
+inline constexpr const char* kSearchColumn = "kereso";
+
+// The condition "the folded fields contain the text" on the search column, equal in its rows
+// to the quick-search condition of the eight fields. None when the column cannot give the same
+// answer: a typed "%" or "_" may match across two fields, and so may the separator itself.
+std::optional<QString> searchColumnCondition(const QString& text);
+
+// Whether the store of the connection has the column and the triggers that keep it current.
+bool storeHasSearchText(const QString& connectionName);
+
+// Fills the column of every record and creates the triggers; the caller holds the
+// transaction. The statements are the backend's own.
+void installSearchText(const QString& connectionName);
+
+} // namespace ravaru
