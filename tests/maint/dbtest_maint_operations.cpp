@@ -389,7 +389,14 @@ private Q_SLOTS:
         Sql().execute("INSERT INTO ravaru SELECT * FROM ravaru_regi;");
         Sql().execute("DROP TABLE ravaru_regi;");
         QCOMPARE(test::indexLayout(QStringLiteral("ravaru")), QStringList{QStringLiteral("key(ev,ravaru)")});
-        const QString rows = test::queryText("SELECT * FROM ravaru ORDER BY ev,ravaru;");
+        // The record fields; the search column is filled by the upgrade.
+        QStringList fields;
+        for (const schema::Field& field : schema::table(QStringLiteral("ravaru"))->fields)
+            if (field.name != QLatin1String(kSearchColumn))
+                fields.append(field.name);
+        const QString everyRecord =
+            QStringLiteral("SELECT %1 FROM ravaru ORDER BY ev,ravaru;").arg(fields.join(QLatin1Char(',')));
+        const QString rows = test::queryText(everyRecord);
         Connection::close(kRavaruConnection);
 
         test::ToolWindow tool;
@@ -403,7 +410,7 @@ private Q_SLOTS:
                      test::schemaIndexLayout(QStringLiteral("ravaru")));
             QCOMPARE(test::tableLayout(QStringLiteral("ravaru")),
                      test::schemaLayout(QStringLiteral("ravaru")));
-            QCOMPARE(test::queryText("SELECT * FROM ravaru ORDER BY ev,ravaru;"), rows);
+            QCOMPARE(test::queryText(everyRecord), rows);
             Connection::close(kRavaruConnection);
         }
     }
