@@ -112,7 +112,6 @@ ReportDefinition envelopeReport(EnvelopeSize size, const Owner& owner, const QSt
         wrapped(fieldText(1.3, 1.3, 74.4, kOwnerName, senderName)),
         wrapped(fieldText(1.3, 7.9, 74.4, kOwnerCityAddress, font(courier, 9))),
         wrapped(fieldText(1.3, 13.2, 74.4, kOwnerPostcode, font(courier, 9, true))),
-        logo,
         addressee(0, QStringLiteral("ugyfel_nev"), font(arial, 11, true)),
         addressee(48.9 - 43.7, QStringLiteral("ui2"), font(arial, 10)),
         addressee(54.2 - 43.7, QStringLiteral("részére"), font(arial, 9), PrintableKind::FixedText),
@@ -120,6 +119,8 @@ ReportDefinition envelopeReport(EnvelopeSize size, const Owner& owner, const QSt
         addressee(68.8 - 43.7, QStringLiteral("cim"), font(arial, 10)),
         postcode,
     };
+    if (!logoPath.isEmpty())
+        report.detail.printables.append(logo);
     report.calculate = ownerFields(owner, true);
     return report;
 }

@@ -1,6 +1,7 @@
 // Envelopes, registered-mail slips and barcode labels on the backend under test, read back with
 // tools nobody here wrote: pdfinfo and pdftotext (poppler) for paper and texts in their regions,
 // pdftoppm and zbarimg for the barcodes as a scanner reads them.
+#include "common/app_error.h"
 #include "common/beall.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
@@ -87,8 +88,7 @@ QSqlRecord registryRecord(int ravaru) {
     return query.record();
 }
 
-int rowsOf(const QueryRowSource& source) {
-    QueryRowSource rows = source;
+int rowsOf(QueryRowSource rows) {
     int count = 0;
     while (rows.next())
         ++count;
@@ -148,11 +148,10 @@ private Q_SLOTS:
     void paper_data() {
         QTest::addColumn<int>("output"); // an envelope size, or -1 for the slip
         QTest::addColumn<QSizeF>("paper");
-        QTest::addColumn<QString>("orientation");
-        QTest::newRow("C6") << 0 << QSizeF(160, 113) << "landscape";
-        QTest::newRow("DL") << 1 << QSizeF(220, 110) << "landscape";
-        QTest::newRow("LC5") << 2 << QSizeF(229, 162) << "landscape";
-        QTest::newRow("slip") << -1 << QSizeF(160, 113) << "landscape";
+        QTest::newRow("C6") << 0 << QSizeF(160, 113);
+        QTest::newRow("DL") << 1 << QSizeF(220, 110);
+        QTest::newRow("LC5") << 2 << QSizeF(229, 162);
+        QTest::newRow("slip") << -1 << QSizeF(160, 113);
     }
     void paper() {
         QFETCH(int, output);
@@ -231,8 +230,9 @@ private Q_SLOTS:
 
     // The slip carries data only, at the places of the postal form, the top margin 12 mm.
     void slipPositions() {
+        const Owner owner = readOwner();
         QueryRowSource source(envelopeClientStatement(1));
-        const QVector<LaidOutPage> pages = layOutReport(registeredSlipReport(readOwner()), source, {});
+        const QVector<LaidOutPage> pages = layOutReport(registeredSlipReport(owner), source, {});
         const LaidOutPage& page = pages.first();
         const QList<std::tuple<QString, double, double>> expected{
             {kOwnerName, 35.1, 28.5},
@@ -247,6 +247,23 @@ private Q_SLOTS:
             QCOMPARE(qRound(item->rectMm.top() * 10), qRound(top * 10));
         }
         QVERIFY(!page.findText(QStringLiteral("részére")));
+    }
+
+    // Through the test's own CUPS queue: the LC5 envelope arrives as a landscape page.
+    void envelopeThroughCups() {
+        const QString out = qEnvironmentVariable("RAVARU_TEST_CUPS_OUT");
+        const QString queue = qEnvironmentVariable("RAVARU_TEST_CUPS_QUEUE");
+        if (out.isEmpty() || queue.isEmpty())
+            QSKIP("no test print server (scripts/test.sh starts one)");
+        const QString pdf = out + QLatin1Char('/') + queue + QStringLiteral(".pdf");
+        QFile::remove(pdf);
+        qputenv("PRINTER", queue.toLocal8Bit());
+        ui().setScripted(false); // the real destination: no dialog may open
+        printEnvelope(1, EnvelopeSize::LC5);
+        ui().setScripted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(test::pdfPageCount(pdf) == 1, 60000);
+        QVERIFY2(test::pdfPageSizeMm(pdf) == QSizeF(229, 162), qPrintable(test::runTool("pdfinfo", {pdf})));
+        QVERIFY(test::pdfText(pdf).contains(QStringLiteral("Árvíztűrő Tükörfúró Kft.")));
     }
 
     // The envelope-size dialog: C6 preselected; the chosen size, or nothing after "Mégsem".
@@ -277,9 +294,9 @@ private Q_SLOTS:
         QVERIFY(test::pdfText(pdf).contains(QStringLiteral("Kovács Éva")));
 
         test::onModalDialog([](QDialog* dialog) { dialog->reject(); });
-        printClientEnvelope(2, nullptr);
         ui().takeLog();
-        QVERIFY(ui().log().isEmpty());
+        printClientEnvelope(2, nullptr);
+        QVERIFY(ui().takeLog().isEmpty());
     }
 
     // Sequence number 12 is the EAN-8 code 00000123.
@@ -382,7 +399,7 @@ private Q_SLOTS:
         });
         printRecordBarcode(registryRecord(12));
         QCOMPARE(beall().vkLeft, 10.0);
-        QVERIFY(!QFile::exists(m_program->settingsFile()) || m_program->value("Dymo", "Printer").isEmpty());
+        QVERIFY(!m_program->settingsBytes().contains("Dymo"));
 
         test::onModalDialog([](QDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("edBalMargo"))->setText(QStringLiteral("5,5"));
