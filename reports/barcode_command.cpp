@@ -31,10 +31,9 @@ void printRecordBarcode(const QSqlRecord& record, QWidget* parent) {
     case 1: {
         const LabelSheet sheet{settings.vkLeft, settings.vkTop, settings.vkBcLeft, settings.vkColumn,
                                settings.vkHeight};
-        const int position = settings.vkHanyadik;
-        // The next sheet print proposes the following position, also after a failed print.
-        settings.vkHanyadik = position + 1;
-        printBarcodeLabel(sequenceNumber, identifier, sheet, position);
+        printBarcodeLabel(sequenceNumber, identifier, sheet, settings.vkHanyadik);
+        // The next sheet print proposes the following position (a failed print leaves it).
+        ++settings.vkHanyadik;
         break;
     }
     case 2:

@@ -249,7 +249,8 @@ private Q_SLOTS:
         QVERIFY(!page.findText(QStringLiteral("részére")));
     }
 
-    // Through the test's own CUPS queue: the LC5 envelope arrives as a landscape page.
+    // Through the test's own CUPS queue the LC5 envelope keeps its size: as a printer takes it,
+    // the sheet upright (162 × 229 mm) and the page turned onto it.
     void envelopeThroughCups() {
         const QString out = qEnvironmentVariable("RAVARU_TEST_CUPS_OUT");
         const QString queue = qEnvironmentVariable("RAVARU_TEST_CUPS_QUEUE");
@@ -262,7 +263,7 @@ private Q_SLOTS:
         printEnvelope(1, EnvelopeSize::LC5);
         ui().setScripted(true);
         QTRY_VERIFY_WITH_TIMEOUT(test::pdfPageCount(pdf) == 1, 60000);
-        QVERIFY2(test::pdfPageSizeMm(pdf) == QSizeF(229, 162), qPrintable(test::runTool("pdfinfo", {pdf})));
+        QVERIFY2(test::pdfPageSizeMm(pdf) == QSizeF(162, 229), qPrintable(test::runTool("pdfinfo", {pdf})));
         QVERIFY(test::pdfText(pdf).contains(QStringLiteral("Árvíztűrő Tükörfúró Kft.")));
     }
 
