@@ -438,6 +438,23 @@ private Q_SLOTS:
                                               QStringLiteral("error: Válassz címke file-t!")}));
     }
 
+    // Without the DYMO tool the label goes straight to the named printer, here the test's own
+    // CUPS queue, and scans there.
+    void dymoWithoutTool() {
+        const QString out = qEnvironmentVariable("RAVARU_TEST_CUPS_OUT");
+        const QString queue = qEnvironmentVariable("RAVARU_TEST_CUPS_QUEUE");
+        if (out.isEmpty() || queue.isEmpty())
+            QSKIP("no test print server (scripts/test.sh starts one)");
+        QVERIFY(!dymoToolInstalled());
+        const QString pdf = out + QLatin1Char('/') + queue + QStringLiteral(".pdf");
+        QFile::remove(pdf);
+        printDymoLabelDirectly(queue, QStringLiteral("00012/00/00/2024"), 12);
+        QTRY_VERIFY_WITH_TIMEOUT(test::pdfPageCount(pdf) == 1, 60000);
+        QCOMPARE(barcodesIn(pdf, 0, 0, 300, 300, m_out.filePath(QStringLiteral("dymo"))),
+                 QStringLiteral("EAN-8:00000123"));
+        QVERIFY(test::pdfText(pdf).contains(QStringLiteral("00012/00/00/2024")));
+    }
+
     // The DYMO command line, byte for byte; accented letters of the identifier in code page 852.
     void dymoLine() {
         QCOMPARE(
