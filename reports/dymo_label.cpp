@@ -19,6 +19,9 @@ namespace ravaru {
 
 namespace {
 
+// The widest barcode of a label: a DYMO address label is 54 mm wide.
+constexpr double kLargestBarcodeMm = 50;
+
 QByteArray quoted(const QByteArray& text) {
     return '"' + text + '"';
 }
@@ -74,6 +77,9 @@ void printDymoLabelDirectly(const QString& printerName, const QString& identifie
     if (!label.isEmpty())
         report.page.paperMm =
             QSizeF(std::max(label.width(), label.height()), std::min(label.width(), label.height()));
+    // On a printer whose page is larger than a label the code keeps a label's size.
+    Printable& bars = report.detail.printables.first();
+    bars.widthMm = std::min(bars.widthMm, kLargestBarcodeMm);
     BarcodeRun run;
     run.add(ean8Payload(sequenceNumber), identifier);
     QueryRowSource source = run.rows();
