@@ -47,11 +47,11 @@ RecordChoosers masterChoosers(QWidget* parent) {
 
 void Tfrm_Main::addLibraryCommands() {
     addEntryCommands(*this, masterChoosers(this));
-    addMasterCommands(*this, ClientListOutputs{printClientGrid});
+    addMasterCommands(*this, ClientListOutputs{printClientGrid, printClientEnvelope, printClientSlip});
     addUserCommands(*this);
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);
-    addReportCommands(*this);
+    addReportCommands(*this, findClient);
 }
 
 void Tfrm_Main::askYear() {

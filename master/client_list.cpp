@@ -81,16 +81,27 @@ void Tfrm_TorzsUgyfel::addPrintCommands() {
 }
 
 void Tfrm_TorzsUgyfel::setOutputs(const ClientListOutputs& outputs) {
-    if (!outputs.gridPrint)
-        return;
-    const auto enable = [this, print = outputs.gridPrint](const char* name, bool preview) {
+    const auto enable = [this](const char* name, std::function<void()> run) {
         QAction* command = findChild<QAction*>(QString::fromLatin1(name));
         command->setEnabled(true);
-        connect(command, &QAction::triggered, this,
-                [this, print, preview] { runCommand([this, &print, preview] { print(*grid(), preview); }); });
+        connect(command, &QAction::triggered, this, [this, run = std::move(run)] { runCommand(run); });
     };
-    enable("aNyomtatas", false);
-    enable("aNyomtatasiKep", true);
+    if (outputs.gridPrint) {
+        enable("aNyomtatas", [this, print = outputs.gridPrint] { print(*grid(), false); });
+        enable("aNyomtatasiKep", [this, print = outputs.gridPrint] { print(*grid(), true); });
+    }
+    // The envelope and the slip are addressed to the selected client; with no client shown
+    // there is no one to address.
+    const auto forClient = [this](const std::function<void(int, QWidget*)>& print) {
+        return [this, print] {
+            if (const std::optional<int> client = currentKey())
+                print(*client, this);
+        };
+    };
+    if (outputs.envelope)
+        enable("aBoritek", forClient(outputs.envelope));
+    if (outputs.registeredSlip)
+        enable("aAjanlott", forClient(outputs.registeredSlip));
 }
 
 void Tfrm_TorzsUgyfel::prepareEditDialog(MasterEditDialog& dialog) {

@@ -3,14 +3,18 @@
 #include <functional>
 
 class QTableView;
+class QWidget;
 
 namespace ravaru {
 
 // What the clients list can print, given by the caller (the reports live in another library):
-// the grid print, previewed or sent to the printer. A function left empty keeps its commands
+// the grid print, previewed or sent to the printer; the envelope (its size chosen in a dialog)
+// and the registered-mail slip of the client. A function left empty keeps its commands
 // disabled.
 struct ClientListOutputs {
     std::function<void(QTableView& grid, bool preview)> gridPrint;
+    std::function<void(int client, QWidget* parent)> envelope;
+    std::function<void(int client, QWidget* parent)> registeredSlip;
 };
 
 } // namespace ravaru

@@ -53,6 +53,8 @@ protected:
     QToolBar* toolBar() const;
     QTableView* grid() const;
     QAction* acceptAction() const;
+    // The key of the current row; nothing when the list is empty.
+    std::optional<int> currentKey() const;
 
 private:
     void addRow();
@@ -72,7 +74,6 @@ private:
     void buildContextMenu();
     void setIcons();
     int currentRow() const;
-    std::optional<int> currentKey() const;
     void setCurrentRow(int row);
     void updateCounter();
     void fitColumns();

@@ -7,6 +7,7 @@ namespace ravaru {
 QString installedFamily(const QString& layoutFamily) {
     static const QHash<QString, QString> standIns{
         {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial rounded mt bold"), QStringLiteral("Liberation Sans")},
         {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
         {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
         {QStringLiteral("tahoma"), QStringLiteral("DejaVu Sans")},
@@ -20,6 +21,7 @@ QFont qFont(const ReportFont& font) {
     result.setPointSizeF(font.pointSize);
     result.setBold(font.bold);
     result.setItalic(font.italic);
+    result.setUnderline(font.underline);
     result.setHintingPreference(QFont::PreferNoHinting);
     result.setKerning(false);
     // No shaping: letters are never joined into ligatures ("fi" as one glyph), so that the

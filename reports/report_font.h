@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -12,13 +13,15 @@ struct ReportFont {
     double pointSize = 8;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
+    QColor color = Qt::black;
 
     friend bool operator==(const ReportFont&, const ReportFont&) = default;
 };
 
 // The installed font that stands in for a family named by a layout: the metric-compatible
-// Liberation fonts for Arial, Times New Roman and Courier New, DejaVu Sans for Tahoma and
-// Verdana; any other family is kept.
+// Liberation fonts for Arial (Arial Rounded MT Bold too), Times New Roman and Courier New,
+// DejaVu Sans for Tahoma and Verdana; any other family is kept.
 QString installedFamily(const QString& layoutFamily);
 
 // The font to measure and draw with: the installed family at the size and style, unhinted so

@@ -35,7 +35,11 @@ QRectF ReportRenderer::dots(const QRectF& mm) const {
 }
 
 void ReportRenderer::paintText(const PlacedItem& item) {
+    m_painter.save();
     m_painter.setFont(qFont(item.font));
+    QPen pen = m_painter.pen();
+    pen.setColor(item.font.color);
+    m_painter.setPen(pen);
     const QRectF frame = dots(item.rectMm);
     const double lineHeight = dots(item.lineHeightMm);
     for (int i = 0; i < item.lines.size(); ++i) {
@@ -44,6 +48,7 @@ void ReportRenderer::paintText(const PlacedItem& item) {
                            static_cast<int>(horizontal(item.align) | Qt::AlignTop | Qt::TextDontClip),
                            item.lines.at(i));
     }
+    m_painter.restore();
 }
 
 void ReportRenderer::paint(const LaidOutPage& page) {

@@ -76,7 +76,22 @@ CONF
     lpstat -r >/dev/null 2>&1 && break
     sleep 0.1
   done
-  lpadmin -p "$queue" -E -v "file://$dir/out/$queue.pdf" -P /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>/dev/null
+  # The generic PDF printer, taught custom paper sizes, so that envelopes and labels keep their
+  # own page size through the queue.
+  ppd="$dir/conf/test-pdf.ppd"
+  cp /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd "$ppd"
+  cat >>"$ppd" <<'PPD'
+*VariablePaperSize: True
+*MaxMediaWidth: "3000"
+*MaxMediaHeight: "3000"
+*CustomPageSize True: "pop pop pop pop pop"
+*ParamCustomPageSize Width: 1 points 36 3000
+*ParamCustomPageSize Height: 2 points 36 3000
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 3
+PPD
+  lpadmin -p "$queue" -E -v "file://$dir/out/$queue.pdf" -P "$ppd" 2>/dev/null
   cupsenable "$queue"
   cupsaccept "$queue"
   echo "127.0.0.1:$port"

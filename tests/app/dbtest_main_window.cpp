@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::newRow("mark") << "aNyomniJelol"
                               << "F3" << true;
         QTest::newRow("barcode") << "aVKod"
-                                 << "Ctrl+F9" << false;
+                                 << "Ctrl+F9" << true;
         QTest::newRow("all") << "aOsszes"
                              << "F8" << true;
         QTest::newRow("bigger font") << "aBetuNovel"

@@ -5,6 +5,7 @@
 #include "tests/reports/pdf_reader.h"
 
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace ravaru;
@@ -34,6 +35,16 @@ void fill() {
                        "'Őriszentpéter');"));
     sql.execute(QStringLiteral(
         "INSERT INTO ugyfel (ugyfel_nev,irsz,varos) VALUES ('Ábrahám Ödön','1011','Budapest');"));
+    sql.execute(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev,ui,irsz,varos,cim) VALUES "
+                               "('Zalai Zsófia Bt.','Zalai Zsófia','8900','Zalaegerszeg','Kossuth u. 9.');"));
+}
+
+// The clients list's current client name and key column shown, then "Elfogad".
+QString acceptShownClient(QDialog* list) {
+    const auto* grid = list->findChild<QTableView*>();
+    const QString name = grid->currentIndex().siblingAtColumn(0).data().toString();
+    list->findChild<QAction*>(QStringLiteral("aElfogad"))->trigger();
+    return name;
 }
 
 const QString kAsk = QStringLiteral("ask: Csak a nyomtatásra jelölteket nyomtassam?");
@@ -153,6 +164,66 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Ábrahám Ödön")));
         QVERIFY(text.contains(QStringLiteral("qrGridPrint")));
         QVERIFY(!text.contains(QStringLiteral("Összesen")));
+    }
+
+    // "Boríték": the clients list opens on the client named like the row's addressee, the size
+    // is asked and the envelope printed for the accepted client; cancelling either step prints
+    // nothing.
+    void envelopeOfTheAddressee() {
+        m->select(4); // addressee "Zalai Zsófia"
+        QString shown;
+        onModalDialog([&shown](QDialog* list) { shown = acceptShownClient(list); });
+        onModalDialog([](QDialog* sizes) {
+            QCOMPARE(sizes->objectName(), QStringLiteral("frm_BoritekValaszt"));
+            sizes->findChild<QRadioButton*>(QStringLiteral("rbLC5"))->setChecked(true);
+            sizes->accept();
+        });
+        const QString pdf = printToPdf();
+        m->trigger("aBoritek");
+        QCOMPARE(shown, QStringLiteral("Zalai Zsófia Bt."));
+        QCOMPARE(ui().takeLog(), QStringList{QStringLiteral("printer: ") + pdf});
+        QCOMPARE(test::pdfPageSizeMm(pdf), QSizeF(229, 162));
+        QVERIFY(
+            test::inOrder(test::pdfText(pdf), {QStringLiteral("Zalai Zsófia Bt."), QStringLiteral("részére"),
+                                               QStringLiteral("Zalaegerszeg")}));
+
+        onModalDialog([](QDialog* list) { list->reject(); });
+        m->trigger("aBoritek");
+        onModalDialog([](QDialog* list) { acceptShownClient(list); });
+        onModalDialog([](QDialog* sizes) { sizes->reject(); });
+        m->trigger("aBoritek");
+        QVERIFY(ui().takeLog().isEmpty());
+    }
+
+    // "Ajánlott..." prints the slip of the chosen client at once.
+    void slipOfTheAddressee() {
+        m->select(4);
+        onModalDialog([](QDialog* list) { acceptShownClient(list); });
+        const QString pdf = printToPdf();
+        m->trigger("aAjanlott");
+        QCOMPARE(test::pdfPageSizeMm(pdf), QSizeF(160, 113));
+        QVERIFY(test::pdfText(pdf).contains(QStringLiteral("Zalai Zsófia Bt.")));
+    }
+
+    // The clients list's "Boríték nyomtatás" and "Ajánlott postai szelvény kitöltés" print for
+    // the selected client.
+    void clientsListEnvelopeAndSlip() {
+        QString pdf;
+        QString slip;
+        onModalDialog([this, &pdf, &slip](QDialog* list) {
+            QAction* envelope = list->findChild<QAction*>(QStringLiteral("aBoritek"));
+            QVERIFY(envelope->isEnabled());
+            onModalDialog([](QDialog* sizes) { sizes->accept(); }); // C6
+            pdf = printToPdf();
+            envelope->trigger();
+            slip = printToPdf();
+            list->findChild<QAction*>(QStringLiteral("aAjanlott"))->trigger();
+            list->reject();
+        });
+        m->trigger("aUgyfel");
+        QCOMPARE(test::pdfPageSizeMm(pdf), QSizeF(160, 113));
+        QVERIFY(test::pdfText(pdf).contains(QStringLiteral("részére")));
+        QVERIFY(!test::pdfText(slip).contains(QStringLiteral("részére")));
     }
 };
 
