@@ -9,6 +9,7 @@
 #include "app/registry_list_model.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "tools/admin/archive_commands.h"
 #include "common/app_error.h"
 #include "common/app_paths.h"
 #include "common/beall.h"
@@ -432,6 +433,10 @@ void Tfrm_Main::closeEvent(QCloseEvent* event) {
     if (m_startAbandoned) {
         event->accept();
         return;
+    }
+    if (m_started && !m_archiveOffered) {
+        m_archiveOffered = true; // once, also when writing the settings fails and the window stays
+        offerArchiveAtClose(this);
     }
     try {
         stopRegistry(appPaths(), beall(), geometry());
