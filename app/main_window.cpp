@@ -9,7 +9,6 @@
 #include "app/registry_list_model.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "tools/admin/archive_commands.h"
 #include "common/app_error.h"
 #include "common/app_paths.h"
 #include "common/beall.h"
@@ -20,6 +19,7 @@
 #include "common/statements.h"
 #include "common/user_interaction.h"
 #include "entry/filter_dialog.h"
+#include "tools/admin/archive_commands.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -27,7 +27,8 @@ double runTool(const QString& program, const QStringList& arguments, const QStri
     process.start(program, arguments);
     process.waitForFinished(-1);
     if (process.exitCode() != 0)
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
     return clock.elapsed() / 1000.0;
 }
 
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     try {
         const QString zipped = work.filePath(QStringLiteral("zip.zip"));
-        const double zipSeconds = runTool(QStringLiteral("zip"), {QStringLiteral("-9"), QStringLiteral("-r"), QStringLiteral("-q"), zipped, QStringLiteral(".")}, folder);
+        const double zipSeconds = runTool(
+            QStringLiteral("zip"),
+            {QStringLiteral("-9"), QStringLiteral("-r"), QStringLiteral("-q"), zipped, QStringLiteral(".")},
+            folder);
 
         const QString archive = work.filePath(QStringLiteral("archive.zip"));
         QElapsedTimer clock;
@@ -53,7 +57,9 @@ int main(int argc, char** argv) {
 
         const QString unzipped = work.filePath(QStringLiteral("unzipped"));
         QDir().mkpath(unzipped);
-        const double unzipSeconds = runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), unzipped}, work.path());
+        const double unzipSeconds =
+            runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), unzipped},
+                    work.path());
 
         const QString restored = work.filePath(QStringLiteral("restored"));
         QDir().mkpath(restored);
@@ -61,10 +67,11 @@ int main(int argc, char** argv) {
         restoreArchive(archive, DbLocation::parse(restored));
         const double restoreSeconds = clock.elapsed() / 1000.0;
 
-        std::printf("folder %s: %.1f MB\n", qPrintable(folder), QFileInfo(folder + "/" + DbLocation::storeFileName()).size() / 1e6);
+        std::printf("folder %s: %.1f MB\n", qPrintable(folder),
+                    QFileInfo(folder + "/" + DbLocation::storeFileName()).size() / 1e6);
         std::printf("zip -9 -r      %7.2f s  (%.1f MB)\n", zipSeconds, QFileInfo(zipped).size() / 1e6);
-        std::printf("archive        %7.2f s  (%.1f MB)  ratio %.2f\n", archiveSeconds, QFileInfo(archive).size() / 1e6,
-                    archiveSeconds / zipSeconds);
+        std::printf("archive        %7.2f s  (%.1f MB)  ratio %.2f\n", archiveSeconds,
+                    QFileInfo(archive).size() / 1e6, archiveSeconds / zipSeconds);
         std::printf("unzip          %7.2f s\n", unzipSeconds);
         std::printf("restore        %7.2f s  ratio %.2f\n", restoreSeconds, restoreSeconds / unzipSeconds);
     } catch (const AppError& e) {

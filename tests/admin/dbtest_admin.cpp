@@ -56,15 +56,17 @@ private Q_SLOTS:
 
         // Cancelled: nothing changes.
         offerArchiveAtClose(nullptr);
-        QCOMPARE(ui().takeLog(), (QStringList{"ask: Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"}));
+        QCOMPARE(ui().takeLog(),
+                 (QStringList{"ask: Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"}));
         QCOMPARE(beall().mentesDatum, kToday.addDays(-6));
 
         ui().pushAnswer(true);
         const QString target = appPaths().archiveFolder() + QStringLiteral("/20240315.zip");
         ui().pushAnswer(target);
         offerArchiveAtClose(nullptr);
-        QCOMPARE(ui().takeLog(), (QStringList{"ask: Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?",
-                                              "save: Adatbázis mentése"}));
+        QCOMPARE(ui().takeLog(),
+                 (QStringList{"ask: Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?",
+                              "save: Adatbázis mentése"}));
         QCOMPARE(proposedArchiveName(), QStringLiteral("20240315.zip"));
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(beall().mentesDatum, kToday);
@@ -77,7 +79,8 @@ private Q_SLOTS:
         QVERIFY(!archiveDataFolder(nullptr));
         const QStringList log = ui().takeLog();
         QCOMPARE(log.size(), 2);
-        QVERIFY2(log.at(1).startsWith(QStringLiteral("error: Hiba az archiválás közben\r\n")), qPrintable(log.at(1)));
+        QVERIFY2(log.at(1).startsWith(QStringLiteral("error: Hiba az archiválás közben\r\n")),
+                 qPrintable(log.at(1)));
         QCOMPARE(beall().mentesDatum, kToday.addDays(-9));
         Connection::close(kRavaruConnection);
     }
@@ -94,14 +97,16 @@ private Q_SLOTS:
             DatabaseListEditor editor;
             editor.show();
             auto* grid = editor.findChild<QTableView*>("DBGrid1");
-            QCOMPARE(grid->model()->index(0, 0).data().toString(), QString()); // letter case counts: "" < "A" < "b"
+            QCOMPARE(grid->model()->index(0, 0).data().toString(),
+                     QString()); // letter case counts: "" < "A" < "b"
             QCOMPARE(grid->model()->index(1, 0).data().toString(), QStringLiteral("A név"));
 
             grid->setCurrentIndex(grid->model()->index(1, 0));
             trigger(&editor, "aTeszt");
             grid->setCurrentIndex(grid->model()->index(2, 0));
             trigger(&editor, "aTeszt");
-            QCOMPARE(ui().takeLog(), (QStringList{"message: Adatbázis mappa elérhető", "error: Nem létező adatbázis mappa"}));
+            QCOMPARE(ui().takeLog(),
+                     (QStringList{"message: Adatbázis mappa elérhető", "error: Nem létező adatbázis mappa"}));
 
             // A new row's dialog cancelled leaves the list as it was.
             test::onModalDialog([](QDialog* dialog) {
@@ -130,6 +135,7 @@ private Q_SLOTS:
         // Every entry deleted: no entry stays.
         {
             DatabaseListEditor editor;
+            editor.show();
             for (int i = 0; i < 4; ++i) {
                 ui().pushAnswer(true);
                 trigger(&editor, "aTorol");
@@ -150,7 +156,8 @@ private Q_SLOTS:
         const QString archive = appPaths().archiveFolder() + QStringLiteral("/20240315.zip");
         ui().pushAnswer(archive);
         QVERIFY(backUpStore(store.locationText(), nullptr));
-        QCOMPARE(ui().takeLog(), (QStringList{"error: Nem létező mentési útvonal, alapértelmezés visszaállítva.", "save: "}));
+        QCOMPARE(ui().takeLog(),
+                 (QStringList{"error: Nem létező mentési útvonal, alapértelmezés visszaállítva.", "save: "}));
         QCOMPARE(beall().mentesUtvonal, appPaths().archiveFolder());
         QCOMPARE(IniFile(program.settingsFile()).readDate("Archive", "LastArchive", {}), kToday);
 
@@ -160,7 +167,8 @@ private Q_SLOTS:
         QVERIFY(restoreStore(QStringLiteral("Éles"), store.locationText(), nullptr));
         const QStringList log = ui().takeLog();
         QCOMPARE(log.size(), 3);
-        QVERIFY2(log.at(1).contains(QStringLiteral("Éles")) && log.at(1).contains(QStringLiteral("20240315.zip")),
+        QVERIFY2(log.at(1).contains(QStringLiteral("Éles")) &&
+                     log.at(1).contains(QStringLiteral("20240315.zip")),
                  qPrintable(log.at(1)));
         // The program's own connection is open again and sees the restored rows.
         QCOMPARE(test::queryText("SELECT ugyfel_nev FROM ugyfel;"), QStringLiteral("Megmarad"));
@@ -198,7 +206,8 @@ private Q_SLOTS:
         QCOMPARE(beall().mezok, QStringLiteral("INI") + QString(14, QLatin1Char('N')));
         QCOMPARE(beall().mentesUtvonal, QStringLiteral("/uj/mentes"));
         QCOMPARE(test::queryText("SELECT vanbelep, elvalaszto FROM beallit;"), QStringLiteral("I|-"));
-        QCOMPARE(test::queryText("SELECT tulajdonos, varos, cim FROM tulajdonos;"), QStringLiteral("Példa Hivatal|Győr|NULL"));
+        QCOMPARE(test::queryText("SELECT tulajdonos, varos, cim FROM tulajdonos;"),
+                 QStringLiteral("Példa Hivatal|Győr|NULL"));
         {
             SettingsDialog dialog;
             dialog.findChild<QLineEdit*>("DBEdit1")->clear(); // an empty separator is stored empty

@@ -155,11 +155,12 @@ private Q_SLOTS:
                 QVERIFY(!window.startAbandoned());
                 window.close(); // the question is answered "no"
             }
-            const QStringList expected =
-                daysAgo == 5 ? QStringList{"ask: Az adatbázis több mint 5 napja nem lett archiválva. Archiváljam most?"}
-                             : QStringList{};
+            const QStringList expected = daysAgo == 5 ? QStringList{"ask: Az adatbázis több mint 5 napja nem "
+                                                                    "lett archiválva. Archiváljam most?"}
+                                                      : QStringList{};
             QCOMPARE(ui().takeLog(), expected);
-            QCOMPARE(IniFile(env.settingsFile()).readDate("Archiv", "MentesDatum", {}), today.addDays(-daysAgo));
+            QCOMPARE(IniFile(env.settingsFile()).readDate("Archiv", "MentesDatum", {}),
+                     today.addDays(-daysAgo));
         }
     }
 

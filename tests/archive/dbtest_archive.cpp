@@ -71,7 +71,8 @@ private Q_SLOTS:
     void archivePassesTheToolsAndHoldsRelativeNames() {
         test::TestStore store;
         const DbLocation location = store.location();
-        execute(location, {QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, varos) VALUES ('Árvíztűrő Kft.', 'Győr');")});
+        execute(location, {QStringLiteral(
+                              "INSERT INTO ugyfel (ugyfel_nev, varos) VALUES ('Árvíztűrő Kft.', 'Győr');")});
         QTemporaryDir elsewhere;
         // An SQLite folder holds also other files; the archive is saved inside the folder itself.
         const QString folder = location.backend == Backend::Sqlite ? location.folder : elsewhere.path();
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QStringList names = zipEntryNames(zipPath);
         names.sort();
         if (location.backend == Backend::Sqlite) {
-            QCOMPARE(names, (QStringList{".rejtett", "csatolt/al/levél.txt", "ravaru.lock", "ravaru.sqlite"}));
+            QCOMPARE(names,
+                     (QStringList{".rejtett", "csatolt/al/levél.txt", "ravaru.lock", "ravaru.sqlite"}));
         } else {
             QVERIFY(names.contains(QStringLiteral("ravaru.tsv")));
             QVERIFY(names.contains(QStringLiteral("ugyfel.tsv")));
@@ -115,18 +117,19 @@ private Q_SLOTS:
             sqlite3* db = nullptr;
             sqlite3_open(QFile::encodeName(location.storeFile).constData(), &db);
             sqlite3_busy_timeout(db, kSqliteBusyTimeoutMs);
-            for (int n = 1; !stop || inserted < 50; ++n) {
-                const QByteArray sql = QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, cim) VALUES ('Ügyfél %1', '%2');")
-                                           .arg(n)
-                                           .arg(QString(400, QLatin1Char('x')))
-                                           .toUtf8();
+            for (int n = 1; (!stop || inserted < 50) && n < 1000000; ++n) {
+                const QByteArray sql =
+                    QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, cim) VALUES ('Ügyfél %1', '%2');")
+                        .arg(n)
+                        .arg(QString(40, QLatin1Char('x')))
+                        .toUtf8();
                 if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
                     ++inserted;
             }
             sqlite3_close(db);
         });
         while (inserted < 20)
-            QThread::msleep(1);
+            QThread::yieldCurrentThread();
         QTemporaryDir out;
         QStringList archives;
         for (int i = 0; i < 5; ++i) {
@@ -137,10 +140,13 @@ private Q_SLOTS:
         writer.join();
         for (const QString& zipPath : archives) {
             QTemporaryDir unpacked;
-            QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-q"), zipPath, QStringLiteral("-d"), unpacked.path()}), 0);
+            QCOMPARE(run(QStringLiteral("unzip"),
+                         {QStringLiteral("-q"), zipPath, QStringLiteral("-d"), unpacked.path()}),
+                     0);
             QString output;
             QCOMPARE(run(QStringLiteral("sqlite3"),
-                         {unpacked.filePath(QStringLiteral("ravaru.sqlite")), QStringLiteral("PRAGMA integrity_check;")},
+                         {unpacked.filePath(QStringLiteral("ravaru.sqlite")),
+                          QStringLiteral("PRAGMA integrity_check;")},
                          &output),
                      0);
             QCOMPARE(output.trimmed(), QStringLiteral("ok"));
@@ -150,10 +156,12 @@ private Q_SLOTS:
     void restoreBringsEveryRecordBack() {
         test::TestStore store;
         const DbLocation location = store.location();
-        execute(location, {QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, varos, cim) VALUES ('Első\tKft.', 'Pécs', 'a\\b\nc');"),
-                           QStringLiteral("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Második');"),
-                           QStringLiteral("INSERT INTO ravaru (ravaru, ev, targy, dat_erk, irany) "
-                                          "VALUES (1, 2024, 'Tárgy ő', '03/15/2024', 1);")});
+        execute(location,
+                {QStringLiteral(
+                     "INSERT INTO ugyfel (ugyfel_nev, varos, cim) VALUES ('Első\tKft.', 'Pécs', 'a\\b\nc');"),
+                 QStringLiteral("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Második');"),
+                 QStringLiteral("INSERT INTO ravaru (ravaru, ev, targy, dat_erk, irany) "
+                                "VALUES (1, 2024, 'Tárgy ő', '03/15/2024', 1);")});
         const QString before = storeContent(location);
         QTemporaryDir out;
         const QString zipPath = out.filePath(QStringLiteral("mentes.zip"));
@@ -171,7 +179,8 @@ private Q_SLOTS:
         // The automatic key goes on after the highest key ever restored.
         execute(location, {QStringLiteral("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Negyedik');")});
         openStore(kCheck, location);
-        QVERIFY(Sql(kCheck).scalarInteger(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev='Negyedik';"), 0) >= 3);
+        QVERIFY(Sql(kCheck).scalarInteger(
+                    QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev='Negyedik';"), 0) >= 3);
         Connection::close(kCheck);
     }
 

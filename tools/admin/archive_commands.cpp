@@ -66,16 +66,18 @@ bool archiveDataFolder(QWidget* parent) {
         ui().showError(QStringLiteral("A mappa nem hozható létre: %1").arg(start));
         return false;
     }
-    QString target = ui().saveFileName(QStringLiteral("Adatbázis mentése"), QStringLiteral("ZIP archívumok (*.zip)"),
-                                       start + QLatin1Char('/') + proposedArchiveName());
+    QString target =
+        ui().saveFileName(QStringLiteral("Adatbázis mentése"), QStringLiteral("ZIP archívumok (*.zip)"),
+                          start + QLatin1Char('/') + proposedArchiveName());
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".zip");
     const DbLocation location = DbLocation::parse(beall().adatbazis);
     try {
-        runWithProgress(QStringLiteral("Archiválás…"),
-                        [&](const ArchiveProgress& progress) { createArchive(location, target, progress); }, parent);
+        runWithProgress(
+            QStringLiteral("Archiválás…"),
+            [&](const ArchiveProgress& progress) { createArchive(location, target, progress); }, parent);
     } catch (const AppError& e) {
         ui().showError(kArchiveError + e.message());
         return false;

@@ -11,8 +11,8 @@
 #include "common/sort_column.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
-#include "tools/admin/archive_commands.h"
 #include "data/store.h"
+#include "tools/admin/archive_commands.h"
 #include "tools/archive/archive_store.h"
 
 #include <QAction>
@@ -149,16 +149,19 @@ DatabaseListEditor::DatabaseListEditor(QWidget* parent)
         return action;
     };
     command("aUj", QStringLiteral("Új"), QKeySequence(Qt::Key_Insert), &DatabaseListEditor::addRow);
-    command("aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2), &DatabaseListEditor::editCurrentRow);
+    command("aSzerkeszt", QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2),
+            &DatabaseListEditor::editCurrentRow);
     command("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
             &DatabaseListEditor::deleteCurrentRow);
     bar->addSeparator();
     menu->addSeparator();
-    command("aTeszt", QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T), &DatabaseListEditor::testCurrentRow);
+    command("aTeszt", QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T),
+            &DatabaseListEditor::testCurrentRow);
     bar->addSeparator();
     command("aArchival", QStringLiteral("Bizt.mentés"), {}, &DatabaseListEditor::backUpCurrentRow, false)
         ->setToolTip(QStringLiteral("Biztonsági mentés"));
-    command("aVisszaallit", QStringLiteral("Visszaállítás"), {}, &DatabaseListEditor::restoreCurrentRow, false)
+    command("aVisszaallit", QStringLiteral("Visszaállítás"), {}, &DatabaseListEditor::restoreCurrentRow,
+            false)
         ->setToolTip(QStringLiteral("Adatbázis visszaállítása archívumból"));
     bar->addSeparator();
     menu->addSeparator();
@@ -247,9 +250,13 @@ void DatabaseListEditor::deleteCurrentRow() {
     const int row = currentSourceRow();
     if (row < 0)
         return;
-    if (!ui().ask(QStringLiteral("Valóban töröljem az adatbázist a listából?"), QStringLiteral("Megerősítés")))
+    if (!ui().ask(QStringLiteral("Valóban töröljem az adatbázist a listából?"),
+                  QStringLiteral("Megerősítés")))
         return;
+    const int shownRow = m_grid->currentIndex().row();
     m_model->removeRow(row);
+    if (m_sorted->rowCount() > 0)
+        m_grid->setCurrentIndex(m_sorted->index(qMin(shownRow, m_sorted->rowCount() - 1), 0));
     updateCounter();
 }
 
@@ -324,14 +331,17 @@ bool backUpStore(const QString& location, QWidget* parent) {
     try {
         runWithProgress(
             QStringLiteral("Biztonsági mentés…"),
-            [&](const ArchiveProgress& progress) { createArchive(DbLocation::parse(location), target, progress); },
+            [&](const ArchiveProgress& progress) {
+                createArchive(DbLocation::parse(location), target, progress);
+            },
             parent);
     } catch (const AppError& e) {
         ui().showError(kArchiveError + e.message());
         return false;
     }
     try {
-        IniFile(appPaths().settingsFile).writeDate(QStringLiteral("Archive"), QStringLiteral("LastArchive"), Clock::today());
+        IniFile(appPaths().settingsFile)
+            .writeDate(QStringLiteral("Archive"), QStringLiteral("LastArchive"), Clock::today());
     } catch (const AppError& e) {
         ui().showError(e.message());
     }
@@ -340,9 +350,10 @@ bool backUpStore(const QString& location, QWidget* parent) {
 
 bool restoreStore(const QString& name, const QString& location, QWidget* parent) {
     TBeall& settings = beall();
-    const QString folder = QFileInfo(settings.mentesUtvonal).isDir() ? settings.mentesUtvonal : appPaths().archiveFolder();
-    const QString archive =
-        ui().openFileName(QStringLiteral("Visszaállítás archívumból"), QStringLiteral("ZIP archívumok (*.zip)"), folder);
+    const QString folder =
+        QFileInfo(settings.mentesUtvonal).isDir() ? settings.mentesUtvonal : appPaths().archiveFolder();
+    const QString archive = ui().openFileName(QStringLiteral("Visszaállítás archívumból"),
+                                              QStringLiteral("ZIP archívumok (*.zip)"), folder);
     if (archive.isEmpty())
         return false;
     const DbLocation target = DbLocation::parse(location);
@@ -352,7 +363,8 @@ bool restoreStore(const QString& name, const QString& location, QWidget* parent)
                   QStringLiteral("Megerősítés")))
         return false;
     QDir().mkpath(folder);
-    const QString kept = folder + QLatin1Char('/') + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+    const QString kept = folder + QLatin1Char('/') +
+                         Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                          QStringLiteral("-visszaallitas-elott.zip");
     // The program's own connection on that store lets go of it meanwhile: an SQLite store is
     // overwritten under an exclusive lock, which a read of the list still running would hold off.

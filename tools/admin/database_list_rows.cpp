@@ -14,7 +14,8 @@ QVector<DatabaseListRow> loadDatabaseRows(const IniFile& ini) {
         const QString entry = ini.readString(databaseSection(), databaseEntryKey(n));
         if (entry.isEmpty())
             continue;
-        rows.push_back({int(rows.size()), field(QStringLiteral(";"), entry, 1), field(QStringLiteral(";"), entry, 2)});
+        rows.push_back(
+            {int(rows.size()), field(QStringLiteral(";"), entry, 1), field(QStringLiteral(";"), entry, 2)});
     }
     return rows;
 }

@@ -9,9 +9,9 @@ class IniFile;
 
 // One entry of the Database list as the list editor holds it.
 struct DatabaseListRow {
-    int adatbazis = 0;     // position when loaded, from 0
-    QString adatbazisNev;  // display name: the entry's first field
-    QString utvonal;       // data folder or server address: the second field
+    int adatbazis = 0;    // position when loaded, from 0
+    QString adatbazisNev; // display name: the entry's first field
+    QString utvonal;      // data folder or server address: the second field
 };
 
 // The non-empty entries ConStr1 … ConStr25 of section Adatbazis, in key order, split at ";".

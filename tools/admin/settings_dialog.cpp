@@ -24,21 +24,21 @@ namespace ravaru {
 
 namespace {
 
-const char* const kFieldCaptions[] = {"Csoport",      "Kitől",      "Kinek",       "Tároló",      "Beérkezett",
-                                      "Határidő",     "Megőrzés",   "Intézkedésre", "Hivatkozási szám",
-                                      "Tételszám",    "Projekt",    "Munkaszám",   "Típus",       "File-ban",
-                                      "File-ban 2.",  "File-ban 3.", "Gyűjtős"};
+const char* const kFieldCaptions[] = {
+    "Csoport",     "Kitől",     "Kinek",        "Tároló",           "Beérkezett",
+    "Határidő",    "Megőrzés",  "Intézkedésre", "Hivatkozási szám", "Tételszám",
+    "Projekt",     "Munkaszám", "Típus",        "File-ban",         "File-ban 2.",
+    "File-ban 3.", "Gyűjtős"};
 constexpr int kFieldCount = 17;
 
 struct OwnerField {
     const char* name;
     const char* caption;
 };
-const OwnerField kOwnerFields[] = {{"tulajdonos", "Név"},         {"irsz", "Irányítószám"},
-                                   {"varos", "Város"},            {"cim", "Cím"},
-                                   {"telefon", "Telefon"},        {"mobil", "Mobil"},
-                                   {"fax", "Fax"},                {"adoszam", "Adószám"},
-                                   {"bankszamlaszam", "Bankszámlaszám"}};
+const OwnerField kOwnerFields[] = {
+    {"tulajdonos", "Név"}, {"irsz", "Irányítószám"}, {"varos", "Város"},
+    {"cim", "Cím"},        {"telefon", "Telefon"},   {"mobil", "Mobil"},
+    {"fax", "Fax"},        {"adoszam", "Adószám"},   {"bankszamlaszam", "Bankszámlaszám"}};
 
 QString ownerColumns() {
     QStringList names;
@@ -80,7 +80,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
 
     // The database-wide settings and the owner, from their single rows.
     const Sql sql;
-    QSqlQuery beallit = sql.query(QStringLiteral("SELECT beallit, vanbelep, elvalaszto FROM beallit ORDER BY beallit;"));
+    QSqlQuery beallit =
+        sql.query(QStringLiteral("SELECT beallit, vanbelep, elvalaszto FROM beallit ORDER BY beallit;"));
     if (beallit.next()) {
         m_beallitKey = beallit.value(0);
         m_askPassword->setChecked(beallit.value(1).toString() == QLatin1String("I"));
@@ -133,9 +134,10 @@ QWidget* SettingsDialog::generalPage() {
     separatorLine->addWidget(m_separator);
     separatorLine->addStretch();
     grid->addLayout(separatorLine, 2, 0, 1, 2);
-    m_archiveFolder = folderBox("Edit1", settings.mentesUtvonal, page, grid, 3, QStringLiteral("Adatbázis mentési útvonala"));
-    m_htmlFolder =
-        folderBox("Edit3", settings.htmlPath, page, grid, 5, QStringLiteral("Html exportok alapértelmezett útvonala"));
+    m_archiveFolder = folderBox("Edit1", settings.mentesUtvonal, page, grid, 3,
+                                QStringLiteral("Adatbázis mentési útvonala"));
+    m_htmlFolder = folderBox("Edit3", settings.htmlPath, page, grid, 5,
+                             QStringLiteral("Html exportok alapértelmezett útvonala"));
     grid->setRowStretch(7, 1);
     return page;
 }
@@ -207,7 +209,8 @@ void SettingsDialog::save() {
             QStringList marks;
             for (int i = 0; i < owner.size(); ++i)
                 marks << QStringLiteral("?");
-            sql.execute(QStringLiteral("INSERT INTO tulajdonos (%1) VALUES (%2);").arg(ownerColumns(), marks.join(QLatin1Char(','))),
+            sql.execute(QStringLiteral("INSERT INTO tulajdonos (%1) VALUES (%2);")
+                            .arg(ownerColumns(), marks.join(QLatin1Char(','))),
                         owner);
         }
         db.commit();

@@ -41,8 +41,8 @@ SqliteHandle openSqlite(const QString& path, int flags) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
-        throw AppError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw)
-                                                                                 : sqlite3_errstr(rc))));
+        throw AppError(QStringLiteral("%1: %2").arg(
+            path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
     sqlite3_busy_timeout(db.get(), kSqliteBusyTimeoutMs);
     return db;
 }
@@ -100,9 +100,10 @@ public:
                                      "table_schema=current_schema() AND table_type='BASE TABLE'"));
     }
     QStringList columns(const QString& table) const {
-        return column(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                     "table_schema=current_schema() AND table_name='%1' ORDER BY ordinal_position")
-                          .arg(table));
+        return column(
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                           "table_schema=current_schema() AND table_name='%1' ORDER BY ordinal_position")
+                .arg(table));
     }
 
 private:
@@ -140,7 +141,8 @@ QVariant typedValue(const QVariant& text, const schema::Field* field) {
     return text;
 }
 
-void restoreTable(QSqlDatabase& db, const QString& table, const QString& dumpFile, const QStringList& storeColumnsOfTable) {
+void restoreTable(QSqlDatabase& db, const QString& table, const QString& dumpFile,
+                  const QStringList& storeColumnsOfTable) {
     QFile in(dumpFile);
     if (!in.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("%1: %2").arg(dumpFile, in.errorString()));
@@ -288,7 +290,8 @@ void restoreArchive(const QString& zipPath, const DbLocation& location, const Ar
     const QString snapshot = work.filePath(DbLocation::storeFileName());
     if (QFileInfo::exists(snapshot)) {
         if (location.backend != Backend::Sqlite)
-            throw AppError(QStringLiteral("Ez az archívum mappában tárolt adatbázisé, szerverre nem állítható vissza."));
+            throw AppError(
+                QStringLiteral("Ez az archívum mappában tárolt adatbázisé, szerverre nem állítható vissza."));
         QDir().mkpath(location.folder);
         copySqliteDatabase(snapshot, location.storeFile);
         QFile::remove(snapshot);
@@ -307,9 +310,11 @@ void restoreArchive(const QString& zipPath, const DbLocation& location, const Ar
         return;
     }
     if (QDir(work.path()).entryList({QLatin1Char('*') + tableDumpSuffix()}, QDir::Files).isEmpty())
-        throw AppError(QStringLiteral("Az archívum nem tartalmaz visszaállítható adatbázist: %1").arg(zipPath));
+        throw AppError(
+            QStringLiteral("Az archívum nem tartalmaz visszaállítható adatbázist: %1").arg(zipPath));
     if (location.backend != Backend::Postgres)
-        throw AppError(QStringLiteral("Ez az archívum szerveren tárolt adatbázisé, mappába nem állítható vissza."));
+        throw AppError(
+            QStringLiteral("Ez az archívum szerveren tárolt adatbázisé, mappába nem állítható vissza."));
     restoreTables(work.path(), location, half(0.5));
 }
 

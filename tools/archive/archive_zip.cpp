@@ -72,7 +72,8 @@ QVector<ZipEntrySource> folderEntries(const QString& folder, const QStringList& 
     return entries;
 }
 
-void writeZip(const QString& zipPath, const QVector<ZipEntrySource>& entries, const ArchiveProgress& progress) {
+void writeZip(const QString& zipPath, const QVector<ZipEntrySource>& entries,
+              const ArchiveProgress& progress) {
     if (entries.size() > kZipMaxEntries)
         throw AppError(QStringLiteral("Túl sok fájl egy archívumhoz (legfeljebb %1).").arg(kZipMaxEntries));
     qint64 total = 0;
@@ -90,11 +91,12 @@ void writeZip(const QString& zipPath, const QVector<ZipEntrySource>& entries, co
     if (!archive)
         throw AppError(QStringLiteral("%1: %2").arg(zipPath, openErrorText(code)));
     for (const ZipEntrySource& entry : entries) {
-        zip_source_t* source = zip_source_file(archive.get(), QFile::encodeName(entry.path).constData(), 0, -1);
+        zip_source_t* source =
+            zip_source_file(archive.get(), QFile::encodeName(entry.path).constData(), 0, -1);
         if (!source)
             throw AppError(QStringLiteral("%1: %2").arg(entry.path, zipErrorText(archive.get())));
-        const zip_int64_t index =
-            zip_file_add(archive.get(), entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(archive.get(), entry.name.toUtf8().constData(), source,
+                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             throw AppError(QStringLiteral("%1: %2").arg(entry.name, zipErrorText(archive.get())));
@@ -141,8 +143,8 @@ void extractZip(const QString& zipPath, const QString& targetFolder, const Archi
         if (!path.startsWith(rootPath) || QDir::isAbsolutePath(name))
             throw AppError(QStringLiteral("Érvénytelen név az archívumban: %1").arg(name));
         QDir().mkpath(QFileInfo(path).absolutePath());
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(zip_fopen_index(archive.get(), zip_uint64_t(i), 0),
-                                                             zip_fclose);
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(
+            zip_fopen_index(archive.get(), zip_uint64_t(i), 0), zip_fclose);
         if (!in)
             throw AppError(QStringLiteral("%1: %2").arg(name, zipErrorText(archive.get())));
         QSaveFile out(path);
@@ -151,7 +153,8 @@ void extractZip(const QString& zipPath, const QString& targetFolder, const Archi
         for (;;) {
             const zip_int64_t read = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
             if (read < 0)
-                throw AppError(QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
+                throw AppError(
+                    QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
             if (read == 0)
                 break;
             if (out.write(buffer.constData(), read) != read)

@@ -28,7 +28,8 @@ QVector<ZipEntrySource> folderEntries(const QString& folder, const QStringList& 
 // Writes a new archive at `zipPath` (an existing file is replaced) with every entry, deflated at
 // level 9, without ZIP64 extensions, and flushes it to disk. The file appears only when complete.
 // Throws AppError with the reason on any failure.
-void writeZip(const QString& zipPath, const QVector<ZipEntrySource>& entries, const ArchiveProgress& progress = {});
+void writeZip(const QString& zipPath, const QVector<ZipEntrySource>& entries,
+              const ArchiveProgress& progress = {});
 
 // Extracts every file entry of the archive below `targetFolder`, creating subfolders. Entries
 // whose names leave the folder are refused. Throws AppError with the reason.
