@@ -19,6 +19,7 @@
 #include "common/statements.h"
 #include "common/user_interaction.h"
 #include "entry/filter_dialog.h"
+#include "tools/admin/archive_commands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -432,6 +433,10 @@ void Tfrm_Main::closeEvent(QCloseEvent* event) {
     if (m_startAbandoned) {
         event->accept();
         return;
+    }
+    if (m_started && !m_archiveOffered) {
+        m_archiveOffered = true; // once, also when writing the settings fails and the window stays
+        offerArchiveAtClose(this);
     }
     try {
         stopRegistry(appPaths(), beall(), geometry());

@@ -111,6 +111,7 @@ private:
 
     bool m_startAbandoned = false;
     bool m_started = false;
+    bool m_archiveOffered = false;
     bool m_firstShow = true;
     ListQuery m_query;
     bool m_filtering = true;

@@ -12,6 +12,7 @@
 #include "master/master_commands.h"
 #include "master/master_entry_points.h"
 #include "reports/report_commands.h"
+#include "tools/admin/admin_commands.h"
 #include "users/login_dialog.h"
 #include "users/user_commands.h"
 
@@ -52,6 +53,7 @@ void Tfrm_Main::addLibraryCommands() {
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);
     addReportCommands(*this, findClient);
+    addAdminCommands(*this);
 }
 
 void Tfrm_Main::askYear() {

@@ -142,6 +142,28 @@ private Q_SLOTS:
         }
     }
 
+    void closeAsksForAnArchiveFromFiveDays() {
+        test::TestStore store;
+        prepareStore(store.location(), false);
+        const QDate today(2024, 3, 15);
+        for (int daysAgo : {4, 5}) {
+            test::ProgramFixture env(today);
+            env.setValue("Adatbazis", "ConStr1", "Egy;" + store.locationText() + ";");
+            IniFile(env.settingsFile()).writeDate("Archiv", "MentesDatum", today.addDays(-daysAgo));
+            {
+                Tfrm_Main window;
+                QVERIFY(!window.startAbandoned());
+                window.close(); // the question is answered "no"
+            }
+            const QStringList expected = daysAgo == 5 ? QStringList{"ask: Az adatbázis több mint 5 napja nem "
+                                                                    "lett archiválva. Archiváljam most?"}
+                                                      : QStringList{};
+            QCOMPARE(ui().takeLog(), expected);
+            QCOMPARE(IniFile(env.settingsFile()).readDate("Archiv", "MentesDatum", {}),
+                     today.addDays(-daysAgo));
+        }
+    }
+
     void unreachableStoreOpensWithoutData() {
         test::ProgramFixture env;
         const QString missing = test::testBackend() == Backend::Sqlite ? QStringLiteral("/nincs/ilyen/mappa")

@@ -5,7 +5,9 @@
 // ProgramFixture), stop() closes it and resets what the run left behind.
 #include "app/main_window.h"
 #include "app/registry_list_model.h"
+#include "common/clock.h"
 #include "common/connection.h"
+#include "common/ini_file.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
@@ -36,6 +38,8 @@ public:
         m_env = std::make_unique<ProgramFixture>();
         m_env->setValue("Adatbazis", "ConStr1", "Teszt;" + m_store->locationText() + ";");
         m_env->setValue("Alapertek", "Ev", QString::number(year));
+        // Archived today: closing the window asks nothing.
+        IniFile(m_env->settingsFile()).writeDate("Archiv", "MentesDatum", Clock::today());
         for (const auto& [key, value] : settings)
             m_env->setValue("Alapertek", key, value);
         m_window = std::make_unique<Tfrm_Main>();
