@@ -12,6 +12,7 @@
 #include "master/master_commands.h"
 #include "master/master_entry_points.h"
 #include "reports/report_commands.h"
+#include "tools/dialogs/tool_commands.h"
 #include "users/login_dialog.h"
 #include "users/user_commands.h"
 
@@ -47,11 +48,12 @@ RecordChoosers masterChoosers(QWidget* parent) {
 
 void Tfrm_Main::addLibraryCommands() {
     addEntryCommands(*this, masterChoosers(this));
-    addMasterCommands(*this, ClientListOutputs{printClientGrid});
+    addMasterCommands(*this, ClientListOutputs{printClientGrid, exportGridRows});
     addUserCommands(*this);
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);
     addReportCommands(*this);
+    addToolCommands(*this);
 }
 
 void Tfrm_Main::askYear() {

@@ -81,6 +81,12 @@ void Tfrm_TorzsUgyfel::addPrintCommands() {
 }
 
 void Tfrm_TorzsUgyfel::setOutputs(const ClientListOutputs& outputs) {
+    if (outputs.exportRows) {
+        QAction* command = findChild<QAction*>(QStringLiteral("aExcel"));
+        command->setEnabled(true);
+        connect(command, &QAction::triggered, this,
+                [this, run = outputs.exportRows] { runCommand([this, &run] { run(*grid()); }); });
+    }
     if (!outputs.gridPrint)
         return;
     const auto enable = [this, print = outputs.gridPrint](const char* name, bool preview) {

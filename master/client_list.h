@@ -17,7 +17,8 @@ public:
     // Throws DbError with the engine's text when table ugyfel cannot be read.
     explicit Tfrm_TorzsUgyfel(bool choose, QWidget* parent = nullptr);
 
-    // Enables "Nyomtatás" and "Nyomtatási kép" with the grid print of the outputs.
+    // Enables "Nyomtatás" and "Nyomtatási kép" with the grid print of the outputs, "Excelbe..."
+    // with their export.
     void setOutputs(const ClientListOutputs& outputs);
 
 protected:

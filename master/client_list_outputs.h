@@ -7,10 +7,11 @@ class QTableView;
 namespace ravaru {
 
 // What the clients list can print, given by the caller (the reports live in another library):
-// the grid print, previewed or sent to the printer. A function left empty keeps its commands
-// disabled.
+// the grid print, previewed or sent to the printer, and the export of the grid's rows. A
+// function left empty keeps its commands disabled.
 struct ClientListOutputs {
     std::function<void(QTableView& grid, bool preview)> gridPrint;
+    std::function<void(QTableView& grid)> exportRows;
 };
 
 } // namespace ravaru

@@ -1,0 +1,15 @@
+#pragma once
+
+class QTableView;
+
+namespace ravaru {
+
+class CommandHost;
+
+// Adds the export commands of the main window: "Excelbe..." writes the records of the list.
+void addToolCommands(CommandHost& host);
+
+// The export dialog on the rows of a grid, as it shows them (the clients list's "Excelbe...").
+void exportGridRows(QTableView& grid);
+
+} // namespace ravaru
