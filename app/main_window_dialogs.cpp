@@ -12,6 +12,7 @@
 #include "master/master_commands.h"
 #include "master/master_entry_points.h"
 #include "reports/report_commands.h"
+#include "tools/dialogs/delimited_export_dialog.h"
 #include "tools/dialogs/tool_commands.h"
 #include "users/login_dialog.h"
 #include "users/user_commands.h"
@@ -52,7 +53,7 @@ void Tfrm_Main::addLibraryCommands() {
     addUserCommands(*this);
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);
-    addReportCommands(*this);
+    addReportCommands(*this, [](RowSource& rows, QWidget* parent) { exportRows(rows, {}, parent); });
     addToolCommands(*this);
 }
 

@@ -9,14 +9,14 @@
 
 namespace ravaru {
 
-void addReportCommands(CommandHost& host) {
+void addReportCommands(CommandHost& host, const RowExport& exportRows) {
     host.addCommand("aNyomtatkep", [&host] { printSimpleList(host.listQuery(), OutputMode::Preview); });
     host.addCommand("aNyomtat", [&host] { printSimpleList(host.listQuery(), OutputMode::Print); });
     host.addCommand("aNyomReszletes", [&host] { printDetailedList(host.listQuery(), OutputMode::Preview); });
     host.addCommand("aNyomAtvevo", [&host] {
         printRecipientBook(host.listQuery(), OutputMode::Preview, host.listQuery().markedOnly);
     });
-    host.addCommand("aKiadott", [&host] { printIssuedItems(host.dialogParent()); });
+    host.addCommand("aKiadott", [&host, exportRows] { printIssuedItems(host.dialogParent(), exportRows); });
 }
 
 void printClientGrid(QTableView& grid, bool preview) {

@@ -7,6 +7,7 @@
 #include "data/list_query.h"
 #include "data/query_row_source.h"
 #include "data/store.h"
+#include "reports/issued_items_book.h"
 #include "tests/fixtures/modal_dialogs.h"
 #include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/test_store.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
                                          "VALUES (?,2024,0,?,?,?,'N');"),
                           {r.ravaru, r.targy, r.kitol.isEmpty() ? QVariant() : QVariant(r.kitol),
                            r.erkezett.isValid() ? QVariant(r.erkezett) : QVariant()});
+        Sql().execute(QStringLiteral("UPDATE ravaru SET kiadva='I', kiadva_kinek='Ödön' WHERE ravaru=3;"));
     }
 
     void init() { m_program = std::make_unique<test::ProgramFixture>(QDate(2024, 6, 1)); }
@@ -151,6 +153,22 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("error: Cannot perform this operation on an empty dataset")});
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(QFileInfo(path).size(), 0);
+    }
+
+    // The issued-items book offers "Excelbe (CSV)" when given an export, which gets its rows.
+    void issuedItemsBookHandsItsRows() {
+        QStringList holders;
+        test::onModalDialog([](QDialog* dialog) {
+            auto* item = dialog->findChild<QRadioButton*>(QStringLiteral("rbExcel"));
+            QVERIFY(item->isEnabled());
+            item->click();
+            test::click(dialog, "btnOK");
+        });
+        printIssuedItems(nullptr, [&holders](RowSource& rows, QWidget*) {
+            while (rows.next())
+                holders.append(rows.value(QStringLiteral("kiadva_kinek")).toString());
+        });
+        QCOMPARE(holders, QStringList{QStringLiteral("Ödön")});
     }
 };
 
