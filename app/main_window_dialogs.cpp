@@ -49,7 +49,7 @@ RecordChoosers masterChoosers(QWidget* parent) {
 
 void Tfrm_Main::addLibraryCommands() {
     addEntryCommands(*this, masterChoosers(this));
-    addMasterCommands(*this, ClientListOutputs{printClientGrid, exportGridRows});
+    addMasterCommands(*this, ClientListOutputs{printClientGrid, exportGridRows, exportClientsToHtml});
     addUserCommands(*this);
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);

@@ -81,12 +81,16 @@ void Tfrm_TorzsUgyfel::addPrintCommands() {
 }
 
 void Tfrm_TorzsUgyfel::setOutputs(const ClientListOutputs& outputs) {
-    if (outputs.exportRows) {
-        QAction* command = findChild<QAction*>(QStringLiteral("aExcel"));
+    const auto enableExport = [this](const char* name, const std::function<void(QTableView&)>& run) {
+        if (!run)
+            return;
+        QAction* command = findChild<QAction*>(QString::fromLatin1(name));
         command->setEnabled(true);
         connect(command, &QAction::triggered, this,
-                [this, run = outputs.exportRows] { runCommand([this, &run] { run(*grid()); }); });
-    }
+                [this, run] { runCommand([this, &run] { run(*grid()); }); });
+    };
+    enableExport("aExcel", outputs.exportRows);
+    enableExport("aHtml", outputs.htmlExport);
     if (!outputs.gridPrint)
         return;
     const auto enable = [this, print = outputs.gridPrint](const char* name, bool preview) {

@@ -18,7 +18,7 @@ public:
     explicit Tfrm_TorzsUgyfel(bool choose, QWidget* parent = nullptr);
 
     // Enables "Nyomtatás" and "Nyomtatási kép" with the grid print of the outputs, "Excelbe..."
-    // with their export.
+    // and "HTML export" with their exports.
     void setOutputs(const ClientListOutputs& outputs);
 
 protected:

@@ -12,6 +12,7 @@ namespace ravaru {
 struct ClientListOutputs {
     std::function<void(QTableView& grid, bool preview)> gridPrint;
     std::function<void(QTableView& grid)> exportRows;
+    std::function<void(QTableView& grid)> htmlExport;
 };
 
 } // namespace ravaru

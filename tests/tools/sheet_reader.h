@@ -4,6 +4,7 @@
 // python3-xlrd. Each cell comes back as its type and value.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QVariantList>

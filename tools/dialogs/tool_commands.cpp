@@ -5,6 +5,7 @@
 #include "data/model_row_source.h"
 #include "data/query_row_source.h"
 #include "tools/dialogs/delimited_export_dialog.h"
+#include "tools/dialogs/html_export_dialog.h"
 
 #include <QTableView>
 
@@ -22,6 +23,10 @@ void exportGridRows(QTableView& grid) {
         return;
     ModelRowSource source(*grid.model());
     exportRows(source, {}, grid.window());
+}
+
+void exportClientsToHtml(QTableView& grid) {
+    exportGridToHtml(grid, QStringLiteral("Ügyfelek"));
 }
 
 } // namespace ravaru
