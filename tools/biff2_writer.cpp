@@ -150,18 +150,18 @@ ExportOutcome writeBiff2(RowSource& source, QIODevice& out, const QVector<bool>&
     buffer.font(false); // detail
     buffer.font(true);  // title
     buffer.font(true);  // header
-    buffer.record(kDimensions, 8);
-    buffer.u16(0);
-    buffer.u16(0x0401);
-    buffer.u16(0);
-    buffer.u16(4);
-
     const QVector<RowField>& fields = source.fields();
     QVector<int> columns; // the exported fields in order
     for (int i = 0; i < fields.size(); ++i) {
         if (isTicked(ticked, i))
             columns.append(i);
     }
+    // The sheet's real extent: readers size the sheet by it and refuse cells beyond it.
+    buffer.record(kDimensions, 8);
+    buffer.u16(0);
+    buffer.u16(static_cast<quint16>(std::min<qint64>(rowCount + 1, 0xFFFF)));
+    buffer.u16(0);
+    buffer.u16(static_cast<quint16>(columns.size()));
     for (int c = 0; c < columns.size(); ++c)
         buffer.label(0, static_cast<quint16>(c), kHeaderFontBits, 0, fields[columns[c]].title);
 

@@ -19,7 +19,7 @@ struct SheetCell {
 
 inline const char* kXlrdScript = R"(
 import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
 sheet = book.sheet_by_index(0)
 names = {xlrd.XL_CELL_EMPTY: 'empty', xlrd.XL_CELL_TEXT: 'text', xlrd.XL_CELL_NUMBER: 'number',
          xlrd.XL_CELL_BLANK: 'blank', xlrd.XL_CELL_BOOLEAN: 'boolean'}

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         // Beginning of a worksheet, then the code page 1250; the end-of-file record last.
-        QCOMPARE(bytes.left(14), QByteArray::fromHex("0900040002001000420002006204"));
+        QCOMPARE(bytes.left(14), QByteArray::fromHex("090004000200100042000200e204"));
         QCOMPARE(bytes.right(4), QByteArray::fromHex("0a000000"));
 
         const test::Sheet sheet = test::readSheetWithXlrd(path);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << qint64(0)
                                << QStringLiteral("Cannot perform this operation on an empty dataset");
-        QTest::newRow("more rows than a sheet has") << qint64(65536) << QStringLiteral("65");
+        QTest::newRow("more rows than a sheet has") << kBiff2MaxRecords + 1 << QStringLiteral("16");
     }
 
     void sheetRefusedBeforeWriting() {
@@ -225,8 +225,8 @@ private Q_SLOTS:
         file.close();
         const test::Sheet sheet = test::readSheetWithXlrd(path);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
-        QCOMPARE(sheet.rows.size(), 65536);
-        QCOMPARE(sheet.rows.last().first().value.toDouble(), 65535.0);
+        QCOMPARE(sheet.rows.size(), kBiff2MaxRecords + 1);
+        QCOMPARE(sheet.rows.last().first().value.toDouble(), double(kBiff2MaxRecords));
     }
 };
 
