@@ -13,6 +13,7 @@
 #include "master/master_entry_points.h"
 #include "reports/report_commands.h"
 #include "tools/dialogs/delimited_export_dialog.h"
+#include "tools/dialogs/html_export_dialog.h"
 #include "tools/dialogs/tool_commands.h"
 #include "users/login_dialog.h"
 #include "users/user_commands.h"
@@ -55,6 +56,7 @@ void Tfrm_Main::addLibraryCommands() {
     addPrintMarkingCommands(*this);
     addReportCommands(*this, [](RowSource& rows, QWidget* parent) { exportRows(rows, {}, parent); });
     addToolCommands(*this);
+    addCommand("aHtml", [this] { exportGridToHtml(*list(), QStringLiteral("Ravarutt dokumentumok")); });
 }
 
 void Tfrm_Main::askYear() {

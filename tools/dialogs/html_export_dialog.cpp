@@ -33,12 +33,17 @@ QVector<HtmlColumn> gridColumns(const QTableView& grid) {
     const QAbstractItemModel* model = grid.model();
     QVector<HtmlColumn> columns;
     int total = 0;
+    // A column without a title shows no field (the registry list's reminder picture): it is
+    // left out of the page, but its width counts in the grid's width.
+    const auto shown = [&](int c) {
+        return !grid.isColumnHidden(c) && !model->headerData(c, Qt::Horizontal).toString().isEmpty();
+    };
     for (int c = 0; c < model->columnCount(); ++c) {
         if (!grid.isColumnHidden(c))
             total += grid.columnWidth(c);
     }
     for (int c = 0; c < model->columnCount(); ++c) {
-        if (grid.isColumnHidden(c))
+        if (!shown(c))
             continue;
         const QVariant align =
             model->rowCount() > 0 ? model->data(model->index(0, c), Qt::TextAlignmentRole) : QVariant();
