@@ -6,7 +6,8 @@ namespace ravaru {
 
 class CommandHost;
 
-// Adds the export commands of the main window: "Excelbe..." writes the records of the list.
+// Adds the commands of the main window: "Excelbe..." writes the records of the list;
+// "Szabad lekérdezés" opens the SQL window for an administrator.
 void addToolCommands(CommandHost& host);
 
 // The export dialog on the rows of a grid, as it shows them (the clients list's "Excelbe...").
