@@ -4,6 +4,7 @@
 #include "common/code_page.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
 
 namespace ravaru {
@@ -27,6 +28,11 @@ int widthPercent(int width, int totalWidth) {
 }
 
 QString htmlText(const QString& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'<' && c != u'>' && c != u'&' && c != u'"';
+    });
+    if (plain)
+        return text;
     const SingleByteCodePage& page = windows1250();
     QString out;
     out.reserve(text.size());
@@ -94,15 +100,31 @@ ExportOutcome writeHtml(RowSource& source, QIODevice& out, const HtmlPage& page,
                  .arg(alignMark(column.alignment), htmlText(column.title)));
     line(QStringLiteral("  </tr>"));
 
+    // The cells' fixed parts, made once.
+    QStringList cellStarts;
+    for (const HtmlColumn& column : page.columns)
+        cellStarts.append(QStringLiteral("    <td width=\"%1%\"><font face=\"Verdana\" size=\"1\">%2")
+                              .arg(column.widthPercent)
+                              .arg(alignMark(column.alignment)));
+    const QString cellEnd = QStringLiteral("</font></td>");
+
     ExportOutcome outcome;
     source.rewind();
+    QString cell;
     while (source.next()) {
         line(QStringLiteral("  <tr>"));
-        for (const HtmlColumn& column : page.columns)
-            line(QStringLiteral("    <td width=\"%1%\"><font face=\"Verdana\" size=\"1\">%2%3</font></td>")
-                     .arg(column.widthPercent)
-                     .arg(alignMark(column.alignment), htmlText(exportText(source.value(column.field)))));
+        for (int c = 0; c < page.columns.size(); ++c) {
+            cell = cellStarts[c];
+            cell += htmlText(exportText(source.value(page.columns[c].field)));
+            cell += cellEnd;
+            line(cell);
+        }
         line(QStringLiteral("  </tr>"));
+        if (bytes.size() >= (1 << 16)) {
+            if (out.write(bytes) != bytes.size())
+                throw AppError(out.errorString());
+            bytes.clear();
+        }
         ++outcome.rows;
         if (progress && outcome.rows % 10 == 0 && !progress(outcome.rows)) {
             outcome.stopped = true;
