@@ -16,7 +16,7 @@ void flush(QIODevice& out, QByteArray& buffer) {
         return;
     if (out.write(buffer) != buffer.size())
         throw AppError(out.errorString());
-    buffer.clear();
+    buffer.resize(0); // keeps the room for the next part
 }
 
 QString valueText(const RowField& field, const QVariant& value, const DelimitedOptions& options) {
@@ -38,6 +38,7 @@ ExportOutcome writeDelimited(RowSource& source, QIODevice& out, const DelimitedO
                              const ExportProgress& progress) {
     ExportOutcome outcome;
     QByteArray buffer;
+    buffer.reserve(kFlushBytes + 4096);
     Windows1250Writer writer(buffer);
     const QVector<RowField>& fields = source.fields();
     const auto item = [&](QStringView text) {

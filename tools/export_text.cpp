@@ -26,21 +26,27 @@ QString exportText(const QVariant& value) {
 
 void Windows1250Writer::append(QStringView text) {
     const SingleByteCodePage& page = windows1250();
+    // One byte per character at most: the room is made once and the rest cut off afterwards.
+    const qsizetype start = m_out.size();
+    m_out.resize(start + text.size());
+    char* to = m_out.data() + start;
+    qsizetype written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.unicode() < 0x80) {
-            m_out.append(static_cast<char>(c.unicode()));
+            to[written++] = static_cast<char>(c.unicode());
             continue;
         }
         if (const std::optional<uchar> code = page.code(c)) {
-            m_out.append(static_cast<char>(*code));
+            to[written++] = static_cast<char>(*code);
             continue;
         }
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        m_out.append('?');
+        to[written++] = '?';
         ++m_replaced;
     }
+    m_out.resize(start + written);
 }
 
 qint64 countRows(RowSource& source) {
