@@ -56,7 +56,8 @@ void Tfrm_Main::addLibraryCommands() {
     addPrintMarkingCommands(*this);
     addReportCommands(*this, [](RowSource& rows, QWidget* parent) { exportRows(rows, {}, parent); });
     addToolCommands(*this);
-    addCommand("aHtml", [this] { exportGridToHtml(*list(), QStringLiteral("Ravarutt dokumentumok")); });
+    // The list's first column, the reminder picture, shows no field.
+    addCommand("aHtml", [this] { exportGridToHtml(*list(), QStringLiteral("Ravarutt dokumentumok"), {0}); });
 }
 
 void Tfrm_Main::askYear() {

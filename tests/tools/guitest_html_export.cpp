@@ -63,6 +63,27 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(beall().htmlPath, program.folder() + QStringLiteral("/uj/mappa"));
     }
+
+    // A column that shows no field stays off the page; the widths share the whole grid.
+    void unboundColumnLeftOut() {
+        test::ProgramFixture program;
+        m_grid.setColumnWidth(0, 100);
+        m_grid.setColumnWidth(1, 300);
+        const QString path = program.folder() + QStringLiteral("/lap.htm");
+        test::onModalDialog([&](QDialog* dialog) {
+            test::typeInto(dialog, "edMentesHelye", path);
+            test::click(dialog, "btnOK");
+        });
+        exportGridToHtml(m_grid, QStringLiteral("Lista"), {0});
+        ui().takeLog();
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = windows1250().decode(page.readAll());
+        QVERIFY(!text.contains(QStringLiteral("Név")));
+        QVERIFY(!text.contains(QStringLiteral("Kovács")));
+        QVERIFY(text.contains(
+            QStringLiteral("<td width=\"75%\"><font face=\"Verdana\" size=\"1\">Győr</font></td>")));
+    }
 };
 
 QTEST_MAIN(TestHtmlExport)

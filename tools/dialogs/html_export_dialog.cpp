@@ -29,15 +29,13 @@ namespace ravaru {
 
 namespace {
 
-QVector<HtmlColumn> gridColumns(const QTableView& grid) {
+QVector<HtmlColumn> gridColumns(const QTableView& grid, const QList<int>& unbound) {
     const QAbstractItemModel* model = grid.model();
     QVector<HtmlColumn> columns;
     int total = 0;
-    // A column without a title shows no field (the registry list's reminder picture): it is
-    // left out of the page, but its width counts in the grid's width.
-    const auto shown = [&](int c) {
-        return !grid.isColumnHidden(c) && !model->headerData(c, Qt::Horizontal).toString().isEmpty();
-    };
+    // A column that shows no field (the registry list's reminder picture) is left out of the
+    // page, but its width counts in the grid's width.
+    const auto shown = [&](int c) { return !grid.isColumnHidden(c) && !unbound.contains(c); };
     for (int c = 0; c < model->columnCount(); ++c) {
         if (!grid.isColumnHidden(c))
             total += grid.columnWidth(c);
@@ -56,8 +54,9 @@ QVector<HtmlColumn> gridColumns(const QTableView& grid) {
 
 } // namespace
 
-HtmlExportDialog::HtmlExportDialog(QTableView& grid, const QString& title, QWidget* parent)
-    : QDialog(parent), m_grid(grid), m_title(title) {
+HtmlExportDialog::HtmlExportDialog(QTableView& grid, const QString& title, const QList<int>& unboundColumns,
+                                   QWidget* parent)
+    : QDialog(parent), m_grid(grid), m_title(title), m_unbound(unboundColumns) {
     setObjectName(QStringLiteral("frm_Doza2Ziru"));
     setWindowTitle(QStringLiteral("HTML export"));
     auto* layout = new QVBoxLayout(this);
@@ -121,7 +120,7 @@ bool HtmlExportDialog::writePage() {
             throw AppError(QStringLiteral("Nincs exportálható lista."));
         HtmlPage page;
         page.title = m_title;
-        page.columns = gridColumns(m_grid);
+        page.columns = gridColumns(m_grid, m_unbound);
         page.stamp = Clock::now();
         ModelRowSource rows(*m_grid.model());
         m_progress->setRange(0, m_grid.model()->rowCount());
@@ -167,8 +166,8 @@ void HtmlExportDialog::mailPage() {
     ui().sendMail(message);
 }
 
-void exportGridToHtml(QTableView& grid, const QString& title) {
-    HtmlExportDialog dialog(grid, title, grid.window());
+void exportGridToHtml(QTableView& grid, const QString& title, const QList<int>& unboundColumns) {
+    HtmlExportDialog dialog(grid, title, unboundColumns, grid.window());
     dialog.exec();
 }
 

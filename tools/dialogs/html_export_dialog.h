@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QLineEdit;
@@ -15,7 +16,9 @@ class HtmlExportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    HtmlExportDialog(QTableView& grid, const QString& title, QWidget* parent = nullptr);
+    // `unboundColumns`: the grid's columns that show no field, left out of the page.
+    HtmlExportDialog(QTableView& grid, const QString& title, const QList<int>& unboundColumns = {},
+                     QWidget* parent = nullptr);
 
     // Writes the page to the path in the field; false, with the error shown, when it failed.
     bool writePage();
@@ -28,12 +31,13 @@ private:
 
     QTableView& m_grid;
     QString m_title;
+    QList<int> m_unbound;
     QLineEdit* m_path = nullptr;
     QCheckBox* m_openAfter = nullptr;
     QProgressBar* m_progress = nullptr;
 };
 
 // Opens the dialog modally on the grid and returns when it closes.
-void exportGridToHtml(QTableView& grid, const QString& title);
+void exportGridToHtml(QTableView& grid, const QString& title, const QList<int>& unboundColumns = {});
 
 } // namespace ravaru
