@@ -13,6 +13,9 @@
 #include "master/master_entry_points.h"
 #include "reports/report_commands.h"
 #include "tools/admin/admin_commands.h"
+#include "tools/dialogs/delimited_export_dialog.h"
+#include "tools/dialogs/html_export_dialog.h"
+#include "tools/dialogs/tool_commands.h"
 #include "users/login_dialog.h"
 #include "users/user_commands.h"
 
@@ -48,12 +51,17 @@ RecordChoosers masterChoosers(QWidget* parent) {
 
 void Tfrm_Main::addLibraryCommands() {
     addEntryCommands(*this, masterChoosers(this));
-    addMasterCommands(*this, ClientListOutputs{printClientGrid, printClientEnvelope, printClientSlip});
+    addMasterCommands(*this, ClientListOutputs{printClientGrid, printClientEnvelope, printClientSlip,
+                                               exportGridRows, exportClientsToHtml});
     addUserCommands(*this);
     addRecordCommands(*this);
     addPrintMarkingCommands(*this);
-    addReportCommands(*this, findClient);
+    addReportCommands(*this, findClient,
+                      [](RowSource& rows, QWidget* parent) { exportRows(rows, {}, parent); });
     addAdminCommands(*this);
+    addToolCommands(*this);
+    // The list's first column, the reminder picture, shows no field.
+    addCommand("aHtml", [this] { exportGridToHtml(*list(), QStringLiteral("Ravarutt dokumentumok"), {0}); });
 }
 
 void Tfrm_Main::askYear() {

@@ -17,6 +17,7 @@ struct RowField {
     QString name;
     QString title; // header title; the name when the source knows no other
     FieldKind kind = FieldKind::Text;
+    bool memo = false; // a multi-line text, which exports write as one line or as "BLOB"
 };
 
 // Rows read one after another, as the report engine and the export writers take them.

@@ -90,6 +90,10 @@ void Tfrm_TorzsUgyfel::setOutputs(const ClientListOutputs& outputs) {
         enable("aNyomtatas", [this, print = outputs.gridPrint] { print(*grid(), false); });
         enable("aNyomtatasiKep", [this, print = outputs.gridPrint] { print(*grid(), true); });
     }
+    if (outputs.exportRows)
+        enable("aExcel", [this, run = outputs.exportRows] { run(*grid()); });
+    if (outputs.htmlExport)
+        enable("aHtml", [this, run = outputs.htmlExport] { run(*grid()); });
     // The envelope and the slip are addressed to the selected client; with no client shown
     // there is no one to address.
     const auto forClient = [this](const std::function<void(int, QWidget*)>& print) {

@@ -17,7 +17,7 @@ public:
     // Throws DbError with the engine's text when table ugyfel cannot be read.
     explicit Tfrm_TorzsUgyfel(bool choose, QWidget* parent = nullptr);
 
-    // Enables each print command whose output is given.
+    // Enables each print and export command whose output is given.
     void setOutputs(const ClientListOutputs& outputs);
 
 protected:

@@ -38,17 +38,19 @@ ReportDefinition issuedItemsReport(const Owner& owner) {
     return report;
 }
 
-void printIssuedItems(QWidget* parent) {
+void printIssuedItems(QWidget* parent, const RowExport& exportRows) {
     const Owner owner = readOwner();
     QueryRowSource source(issuedItemsStatement());
-    switch (choosePrintOutput(parent)) {
+    switch (choosePrintOutput(parent, static_cast<bool>(exportRows))) {
     case PrintChoice::Preview:
         runReport(issuedItemsReport(owner), source, OutputMode::Preview);
         break;
     case PrintChoice::Print:
         runReport(issuedItemsReport(owner), source, OutputMode::Print);
         break;
-    case PrintChoice::Delimited: // the delimited export is offered once it exists
+    case PrintChoice::Delimited:
+        exportRows(source, parent);
+        break;
     case PrintChoice::Cancelled:
         break;
     }

@@ -30,7 +30,7 @@ const Item kItems[] = {
 
 } // namespace
 
-Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent)
+Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent, bool offerDelimited)
     : QDialog(parent), m_items(new QButtonGroup(this)), m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("frm_NyomValaszt"));
     setWindowTitle(QStringLiteral("Nyomtatás típusa"));
@@ -45,8 +45,7 @@ Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent)
         m_items->addButton(button, index++);
         groupLayout->addWidget(button);
     }
-    // The delimited export does not exist yet.
-    m_items->button(static_cast<int>(PrintChoice::Delimited))->setEnabled(false);
+    m_items->button(static_cast<int>(PrintChoice::Delimited))->setEnabled(offerDelimited);
     m_items->button(0)->setChecked(true);
 
     m_picture->setObjectName(QStringLiteral("imgTipus"));
@@ -85,8 +84,8 @@ int Tfrm_NyomValaszt::choice() const {
     return result() == QDialog::Accepted ? m_items->checkedId() : -1;
 }
 
-PrintChoice choosePrintOutput(QWidget* parent) {
-    Tfrm_NyomValaszt dialog(parent);
+PrintChoice choosePrintOutput(QWidget* parent, bool offerDelimited) {
+    Tfrm_NyomValaszt dialog(parent, offerDelimited);
     dialog.exec();
     return static_cast<PrintChoice>(dialog.choice());
 }

@@ -22,14 +22,14 @@ int clientForCurrentRow(CommandHost& host, const ClientFinder& findClient) {
 
 } // namespace
 
-void addReportCommands(CommandHost& host, const ClientFinder& findClient) {
+void addReportCommands(CommandHost& host, const ClientFinder& findClient, const RowExport& exportRows) {
     host.addCommand("aNyomtatkep", [&host] { printSimpleList(host.listQuery(), OutputMode::Preview); });
     host.addCommand("aNyomtat", [&host] { printSimpleList(host.listQuery(), OutputMode::Print); });
     host.addCommand("aNyomReszletes", [&host] { printDetailedList(host.listQuery(), OutputMode::Preview); });
     host.addCommand("aNyomAtvevo", [&host] {
         printRecipientBook(host.listQuery(), OutputMode::Preview, host.listQuery().markedOnly);
     });
-    host.addCommand("aKiadott", [&host] { printIssuedItems(host.dialogParent()); });
+    host.addCommand("aKiadott", [&host, exportRows] { printIssuedItems(host.dialogParent(), exportRows); });
     host.addCommand("aVKod", [&host] { printRecordBarcode(host.currentRecord(), host.dialogParent()); });
     if (!findClient)
         return;
