@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/list_query.h"
 #include "common/db_location.h"
+#include "data/list_query.h"
 
 #include <QString>
 #include <QStringList>
