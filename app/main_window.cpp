@@ -36,6 +36,7 @@
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -366,6 +367,14 @@ void Tfrm_Main::connectListSignals() {
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_contextMenu->popup(m_list->viewport()->mapToGlobal(pos)); });
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_Main::searchTextChanged);
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(0);
+    connect(m_searchTimer, &QTimer::timeout, this, &Tfrm_Main::applySearchText);
+    connect(m_model, &RegistryListModel::countChanged, this, [this] {
+        showCounter();
+        emitIdleWhenIdle();
+    });
     connect(m_detail, &DetailPanel::openRequested, this, [](const QString& path) { ui().shellOpen(path); });
     connect(m_detail, &DetailPanel::attachRequested, this,
             [this] { runOnStore([this] { attachFile(*this); }); });
@@ -474,6 +483,12 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
+    if (watched == m_list && event->type() == QEvent::KeyPress && m_model->isCounting()) {
+        // The last row is the last of the whole list, not of the rows read so far.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_End || key == Qt::Key_PageDown)
+            m_model->waitForCount();
+    }
     if (watched == m_list && event->type() == QEvent::Resize)
         fitColumns();
     return QMainWindow::eventFilter(watched, event);
@@ -500,7 +515,8 @@ void Tfrm_Main::fitColumns() {
 
 void Tfrm_Main::refresh(const QString& quickSearch) {
     if (!m_started)
-        return; // no store is open
+        return;            // no store is open
+    m_searchTimer->stop(); // the list is reopened on what the window holds now
     m_query.year = beall().ev;
     m_query.quickSearch = quickSearch;
     try {
@@ -596,11 +612,34 @@ void Tfrm_Main::currentRowChanged() {
         m_detail->clear();
         return; // an empty result leaves the counter as it was
     }
-    m_statusCounter->setText(recordCounter(m_model->rowCount(), row));
+    showCounter();
     if (m_shownRecord.isEmpty())
         m_detail->clear(); // its page could not be read
     else
         m_detail->show(m_shownRecord, m_model->displayFields(row));
+}
+
+void Tfrm_Main::showCounter() {
+    const int row = currentRow();
+    if (row < 0)
+        return; // an empty result leaves the counter as it was
+    // While the rows are counted the counter says so instead of showing the rows read so far.
+    const QString text = recordCounter(m_model->rowCount(), row);
+    m_statusCounter->setText(
+        m_model->isCounting() ? QStringLiteral("…") + text.mid(text.indexOf(QLatin1Char(':'))) : text);
+}
+
+bool Tfrm_Main::searchPending() const {
+    return m_searchTimer->isActive();
+}
+
+bool Tfrm_Main::listBusy() const {
+    return searchPending() || m_model->isCounting();
+}
+
+void Tfrm_Main::emitIdleWhenIdle() {
+    if (!listBusy())
+        emit listIdle();
 }
 
 void Tfrm_Main::setYear(int year) {
@@ -631,6 +670,17 @@ void Tfrm_Main::setSearchMode(bool filtering) {
 void Tfrm_Main::searchTextChanged(const QString& text) {
     if (!m_started)
         return;
+    m_typedSearch = text;
+    m_searchTimer->start();
+}
+
+void Tfrm_Main::applySearchText() {
+    const QString text = m_typedSearch;
+    applyTypedText(text);
+    emitIdleWhenIdle();
+}
+
+void Tfrm_Main::applyTypedText(const QString& text) {
     if (m_filtering)
         refresh(text);
     if (text.isEmpty())

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
+class QTimer;
 class QTableView;
 
 namespace ravaru {
@@ -48,6 +49,12 @@ public:
     // text of filtering mode (empty: none).
     void refresh(const QString& quickSearch = {});
     int currentRow() const;
+
+    // Typed quick-search text waits to be applied, or the list's rows are still being counted.
+    // listIdle() is emitted when neither is so any more.
+    bool listBusy() const;
+    // Typed quick-search text waits to be applied.
+    bool searchPending() const;
     void setYear(int year);
 
     // The commands' view of the window.
@@ -63,6 +70,9 @@ public:
     QString sortField() const { return m_query.locateField(); }
     // Whether the filter dialog's "Nyomtatásra jelöltek szűrése" box is ticked.
     bool markedOnlyFilter() const { return m_query.markedOnly; }
+
+signals:
+    void listIdle();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +95,12 @@ private:
     void setDirection(Direction direction);
     void sortByColumn(int column);
     void searchTextChanged(const QString& text);
+    // Applies the text typed last: in filtering mode the list is reopened with it, and the row
+    // of the first record it names is highlighted.
+    void applySearchText();
+    void applyTypedText(const QString& text);
+    void showCounter();
+    void emitIdleWhenIdle();
     void setSearchMode(bool filtering);
     void currentRowChanged();
     void fitColumns();
@@ -115,6 +131,10 @@ private:
     bool m_firstShow = true;
     ListQuery m_query;
     bool m_filtering = true;
+    // Keystrokes are applied once the events waiting have been handled, so a text already
+    // typed over never runs a statement.
+    QTimer* m_searchTimer = nullptr;
+    QString m_typedSearch;
     // The record of the highlighted row as the detail panel shows it (empty when its page could
     // not be read).
     int m_shownRow = -1;

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/beall.h"
 #include "common/connection.h"
+#include "common/private_connection.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/schema.h"
@@ -69,9 +70,17 @@ const QList<RegistryListModel::Column>& RegistryListModel::columns() {
     return list;
 }
 
-RegistryListModel::RegistryListModel(QObject* parent) : QAbstractTableModel(parent) {}
+RegistryListModel::RegistryListModel(QObject* parent)
+    : QAbstractTableModel(parent), m_counter(new RecordCounter(this)) {
+    connect(m_counter, &RecordCounter::counted, this, &RegistryListModel::applyCount);
+    connect(m_counter, &RecordCounter::failed, this, [this](const QString& message) {
+        emit countChanged(); // the rows read stay the list
+        ui().showError(message);
+    });
+}
 
 void RegistryListModel::open(const ListQuery& query) {
+    m_counter->abandon();
     beginResetModel();
     m_open = false;
     m_rows = 0;
@@ -82,9 +91,16 @@ void RegistryListModel::open(const ListQuery& query) {
         m_query = query;
         m_query.searchColumn = storeKeepsSearchColumn();
         m_fieldIndex.clear();
-        m_rows = Sql().scalarInteger(m_query.countStatement(), 0);
+        // The first page at once: when it is not full it is the whole list, otherwise the
+        // rows are counted beside the window and the list grows when the count arrives.
+        Page first = readPage(0);
+        m_rows = int(first.rows.size());
+        keepPage(0, std::move(first));
         m_open = true;
-        row(0); // the first page, so that an error shows now and not while painting
+        if (m_rows == kPageSize) {
+            const Sql sql;
+            m_counter->start(openedLocation(kRavaruConnection), sql.translate(m_query.countStatement()));
+        }
     } catch (...) {
         m_open = false;
         m_rows = 0;
@@ -109,7 +125,30 @@ bool RegistryListModel::storeKeepsSearchColumn() const {
     return m_searchColumn;
 }
 
+bool RegistryListModel::isCounting() const {
+    return m_counter->isCounting();
+}
+
+void RegistryListModel::waitForCount() {
+    m_counter->wait();
+}
+
+void RegistryListModel::applyCount(int rows) {
+    // Another workstation may have added or deleted records between the first page and the count.
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    emit countChanged();
+}
+
 void RegistryListModel::close() {
+    m_counter->abandon();
     beginResetModel();
     m_open = false;
     m_rows = 0;
@@ -166,11 +205,9 @@ const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pag
             m_readFailed = true;
             throw;
         }
-        if (m_pageOrder.size() >= kMaxPages)
-            m_pages.remove(m_pageOrder.takeFirst());
-        it = m_pages.insert(pageNumber, std::move(page));
-    }
-    if (m_pageOrder.isEmpty() || m_pageOrder.last() != pageNumber) {
+        keepPage(pageNumber, std::move(page));
+        it = m_pages.find(pageNumber);
+    } else if (m_pageOrder.isEmpty() || m_pageOrder.last() != pageNumber) {
         m_pageOrder.removeOne(pageNumber);
         m_pageOrder.append(pageNumber);
     }
@@ -178,6 +215,13 @@ const RegistryListModel::Row* RegistryListModel::row(int index, const Page** pag
         *pageOut = &*it;
     const int offset = index % kPageSize;
     return offset < it->rows.size() ? &it->rows.at(offset) : nullptr;
+}
+
+void RegistryListModel::keepPage(int pageNumber, Page page) const {
+    if (m_pageOrder.size() >= kMaxPages)
+        m_pages.remove(m_pageOrder.takeFirst());
+    m_pages.insert(pageNumber, std::move(page));
+    m_pageOrder.append(pageNumber);
 }
 
 const RegistryListModel::Row* RegistryListModel::rowForView(int index, const Page** page) const {
@@ -292,7 +336,11 @@ int RegistryListModel::rowsBefore(const QVariant& sortValue, const QVariant& ev,
 
 RegistryListModel::Hit RegistryListModel::hitOf(const QVariant& sortValue, const QVariant& ev,
                                                 const QVariant& ravaru) const {
-    return {rowsBefore(sortValue, ev, ravaru), RecordKey{ravaru.toInt(), ev.toInt()}};
+    const int row = rowsBefore(sortValue, ev, ravaru);
+    // A row past the rows read so far is reached once the list has its count.
+    if (row >= m_rows && m_counter->isCounting())
+        m_counter->wait();
+    return {row, RecordKey{ravaru.toInt(), ev.toInt()}};
 }
 
 bool RegistryListModel::rowShows(int index, const RecordKey& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/list_query.h"
+#include "data/record_counter.h"
 #include "data/record_key.h"
 #include "data/record_rules.h"
 
@@ -14,8 +15,9 @@
 namespace ravaru {
 
 // The registry list: the rows of the list query, fetched a page at a time as the view
-// shows them, with the number of rows counted apart. Reopening costs a count and the
-// visible page, whatever the size of the year.
+// shows them. Opening reads the first page at once; when it is full, the rows are counted on
+// a connection of their own beside the window (RecordCounter) and the list grows to the count
+// when it arrives. Reopening abandons a count still running.
 class RegistryListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -39,6 +41,11 @@ public:
     void reopen() { open(m_query); }
     void close();
     bool isOpen() const { return m_open; }
+
+    // The rows are being counted: rowCount() is the rows read so far until countChanged().
+    bool isCounting() const;
+    // Waits for the count running and applies it (for what needs the whole list at once).
+    void waitForCount();
 
     // A page of rows that cannot be read (the session ended, the store locked or damaged) never
     // throws out of the methods the views call: the engine's text is shown once, the rows of
@@ -75,6 +82,10 @@ public:
     // page cannot be read.
     bool rowShows(int row, const RecordKey& key) const;
 
+signals:
+    // The count of the last open has arrived (or failed) and rowCount() is final.
+    void countChanged();
+
 private:
     struct Row {
         QVariantList values; // in the order of the page's field set
@@ -99,6 +110,8 @@ private:
     // Rows before the record in list order, given its sort-field value, year and number.
     int rowsBefore(const QVariant& sortValue, const QVariant& ev, const QVariant& ravaru) const;
     Hit hitOf(const QVariant& sortValue, const QVariant& ev, const QVariant& ravaru) const;
+    void applyCount(int rows);
+    void keepPage(int pageNumber, Page page) const;
 
     ListQuery m_query;
     bool m_open = false;
@@ -109,6 +122,7 @@ private:
     mutable QList<int> m_pageOrder;           // least recently used first
     mutable QString m_searchColumnStore;      // the store m_searchColumn was asked of
     mutable bool m_searchColumn = false;
+    RecordCounter* m_counter = nullptr;
 };
 
 } // namespace ravaru

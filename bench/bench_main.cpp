@@ -109,6 +109,8 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
                            keys.median <= 50 && keys.p95 <= 100));
     r.lines.push_back(line(QStringLiteral("  bare: row count only"), QStringLiteral("ms"), bare.keysCount,
                            nullptr, {}, QString(), std::nullopt));
+    r.lines.push_back(line(QStringLiteral("  until the counter has its count"), QStringLiteral("ms"),
+                           w.keysCounted, nullptr, {}, QStringLiteral("(information)"), std::nullopt));
     r.lines.push_back(line(QStringLiteral("  bare: first page only"), QStringLiteral("ms"), bare.keysPage,
                            nullptr, {}, QString(), std::nullopt));
     if (sqlite) {
@@ -122,6 +124,10 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
                                &bareHu.keys, bareHuWhat, QString(), std::nullopt));
     r.lines.push_back(line(QStringLiteral("keystroke, sorted by kitől"), QStringLiteral("ms"), w.sortedKeys,
                            nullptr, {}, QStringLiteral("(information)"), std::nullopt));
+    const Summary detailed = summarize(w.detailedSearch);
+    r.lines.push_back(line(QStringLiteral("detailed search, first page"), QStringLiteral("ms"),
+                           w.detailedSearch, nullptr, {}, QStringLiteral("med<=100"),
+                           detailed.median <= 100));
     const Summary startSummary = summarize(start.totalMs);
     r.lines.push_back(line(QStringLiteral("start to first list paint"), QStringLiteral("ms"), start.totalMs,
                            &bare.start,

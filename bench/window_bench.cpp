@@ -60,6 +60,7 @@ WindowBench::WindowBench() : m_window(std::make_unique<Tfrm_Main>()) {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     m_window->list()->viewport()->repaint();
+    waitForCount();
 }
 
 WindowBench::~WindowBench() {
@@ -92,6 +93,12 @@ void WindowBench::settle() {
 void WindowBench::showDirection(Direction direction) {
     m_window->action(QString::fromLatin1(actionOf(direction)))->trigger();
     settle();
+    waitForCount();
+}
+
+void WindowBench::waitForCount() {
+    while (m_window->listModel()->isCounting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double WindowBench::openList() {
@@ -100,6 +107,7 @@ double WindowBench::openList() {
     clock.start();
     m_window->refresh();
     settle();
+    waitForCount(); // the counter is part of opening the list
     m_lastCpuMs = processCpuMs() - cpu;
     return elapsedMs(clock);
 }
@@ -109,19 +117,28 @@ double WindowBench::type(const QString& letter) {
     QElapsedTimer clock;
     clock.start();
     m_search->insert(letter);
+    while (m_window->searchPending())
+        QApplication::processEvents();
     settle();
     m_lastCpuMs = processCpuMs() - cpu;
-    return elapsedMs(clock);
+    const double shown = elapsedMs(clock);
+    waitForCount();
+    m_lastCountedMs = elapsedMs(clock);
+    return shown;
 }
 
 void WindowBench::clearSearch() {
     m_search->clear();
+    while (m_window->searchPending())
+        QApplication::processEvents();
     settle();
+    waitForCount();
 }
 
 void WindowBench::sortByColumn(int column) {
     emit m_window->list()->horizontalHeader()->sectionClicked(column);
     settle();
+    waitForCount();
 }
 
 } // namespace ravaru::bench

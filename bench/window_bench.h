@@ -49,8 +49,11 @@ public:
     void showDirection(Direction direction);
     // Reopens the list of the shown year and direction with its record counter; milliseconds.
     double openList();
-    // Types one more letter into the quick-search field; milliseconds.
+    // Types one more letter into the quick-search field; milliseconds until the list shows its
+    // first page (the count may still run beside the window).
     double type(const QString& letter);
+    // Milliseconds from the last keystroke until the record counter had its count.
+    double lastCountedMs() const { return m_lastCountedMs; }
     // Empties the quick-search field (not timed).
     void clearSearch();
     // Sorts by the list column, as a click on its title does (not timed).
@@ -66,11 +69,13 @@ public:
 
 private:
     void settle();
+    void waitForCount();
 
     std::unique_ptr<Tfrm_Main> m_window;
     QLineEdit* m_search = nullptr;
     PaintCounter m_paints;
     double m_lastCpuMs = 0;
+    double m_lastCountedMs = 0;
     int m_paintedByEvents = 0;
     int m_paintedByRepaint = 0;
 };

@@ -4,19 +4,25 @@
 #include "bench/list_statements.h"
 #include "bench/window_bench.h"
 #include "common/connection.h"
+#include "entry/detailed_search_results.h"
+
+#include <QElapsedTimer>
 
 namespace ravaru::bench {
 
 namespace {
 
 void typeWords(WindowBench& bench, const QStringList& words, std::vector<double>* times,
-               QMap<QString, int>* rows, std::vector<double>* cpuTimes = nullptr) {
+               QMap<QString, int>* rows, std::vector<double>* cpuTimes = nullptr,
+               std::vector<double>* countedTimes = nullptr) {
     for (const QString& word : words) {
         bench.clearSearch();
         for (const QChar letter : word) {
             const double ms = bench.type(QString(letter));
             if (times)
                 times->push_back(ms);
+            if (times && countedTimes)
+                countedTimes->push_back(bench.lastCountedMs());
             if (times && cpuTimes)
                 cpuTimes->push_back(bench.lastCpuMs());
         }
@@ -32,8 +38,9 @@ QString checkStatements(WindowBench& bench, int year, const QString& letter) {
     bench.type(letter);
     const QStringList ran = log.take();
     bench.clearSearch();
+    // The count runs on the record counter's own connection; the page on the program's.
     const ListStatements bare = listStatements(Backend::Sqlite, year, Direction::Incoming, letter);
-    for (const QString& statement : bare.both()) {
+    for (const QString& statement : {bare.firstPage}) {
         bool found = false;
         for (const QString& r : ran)
             found = found || normalizedSql(r) == normalizedSql(statement);
@@ -67,7 +74,8 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
     bench.showDirection(Direction::Incoming);
 
     for (int run = -1; run < o.typingRuns; ++run)
-        typeWords(bench, o.words, run >= 0 ? &f.keys : nullptr, run == 0 ? &f.wordRows : nullptr, &f.keysCpu);
+        typeWords(bench, o.words, run >= 0 ? &f.keys : nullptr, run == 0 ? &f.wordRows : nullptr, &f.keysCpu,
+                  &f.keysCounted);
     for (const QString& word : o.words) {
         bench.clearSearch();
         bench.type(word.toUpper()); // pasted in capitals: one change of the text
@@ -81,6 +89,16 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
     for (int run = -1; run < std::max(1, o.typingRuns / 4); ++run)
         typeWords(bench, o.words, run >= 0 ? &f.sortedKeys : nullptr, nullptr);
     bench.sortByColumn(2);
+
+    for (int run = -1; run < std::max(1, o.typingRuns); ++run)
+        for (const QString& word : o.words) {
+            DetailedSearchResults results;
+            QElapsedTimer clock;
+            clock.start();
+            results.search(word);
+            if (run >= 0)
+                f.detailedSearch.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
     f.paintedByEvents = bench.paintedByEvents();
     f.paintedByRepaint = bench.paintedByRepaint();
     return f;

@@ -17,8 +17,10 @@ struct WindowFigures {
     std::vector<double> openIncomingCpu;
     std::vector<double> keysCpu;
     std::vector<double> openAll;
-    std::vector<double> keys; // runs x keystrokes, in keystroke order
+    std::vector<double> keys;        // runs x keystrokes, in keystroke order: until the first page shows
+    std::vector<double> keysCounted; // the same keystrokes until the record counter has its count
     std::vector<double> sortedKeys;
+    std::vector<double> detailedSearch; // the detailed search's first page of hits, every word
     QMap<QString, int> wordRows;
     QMap<QString, int> upperRows;
     int incomingRows = 0;

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/case_fold.h"
+#include "common/private_connection.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -87,15 +88,7 @@ QString engineText(const QSqlError& error) {
     return text.isEmpty() ? error.text().trimmed() : text;
 }
 
-QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
-                              const QSet<QString>& dateColumns, StoreLockMode lockMode) {
-    close(name);
-    if (!location.exists())
-        throw DbError(QStringLiteral("Nem létező adatbázis mappa: %1").arg(location.text));
-    std::unique_ptr<StoreFileLock> fileLock;
-    if (location.backend == Backend::Sqlite)
-        fileLock = StoreFileLock::acquire(location, lockMode);
-
+QSqlDatabase openPrivateConnection(const QString& name, const DbLocation& location) {
     QSqlDatabase db;
     if (location.backend == Backend::Sqlite) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -119,15 +112,46 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
     try {
         if (location.backend == Backend::Sqlite)
             prepareSqlite(db, location);
-        else {
+        else
             preparePostgres(db);
-            lockServerSession(db, location, lockMode);
-        }
     } catch (...) {
-        db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        closePrivateConnection(name);
         throw;
+    }
+    return db;
+}
+
+void closePrivateConnection(const QString& name) {
+    if (!QSqlDatabase::contains(name))
+        return;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+}
+
+DbLocation openedLocation(const QString& name) {
+    const auto it = openings().find(name);
+    return it == openings().end() ? DbLocation() : it->second.location;
+}
+
+QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
+                              const QSet<QString>& dateColumns, StoreLockMode lockMode) {
+    close(name);
+    if (!location.exists())
+        throw DbError(QStringLiteral("Nem létező adatbázis mappa: %1").arg(location.text));
+    std::unique_ptr<StoreFileLock> fileLock;
+    if (location.backend == Backend::Sqlite)
+        fileLock = StoreFileLock::acquire(location, lockMode);
+
+    QSqlDatabase db = openPrivateConnection(name, location);
+    if (location.backend == Backend::Postgres) {
+        try {
+            lockServerSession(db, location, lockMode);
+        } catch (...) {
+            db = QSqlDatabase();
+            closePrivateConnection(name);
+            throw;
+        }
     }
     dialects().insert(name, SqlDialect{location.backend, dateColumns});
     openings()[name] = Opening{location, dateColumns, lockMode};

@@ -93,6 +93,33 @@ bool storeHasSearchText(const QString& connectionName) {
     return storeColumns(connectionName, QStringLiteral("ravaru")).contains(QLatin1String(kSearchColumn));
 }
 
+bool installTrigramIndex(const QString& connectionName) {
+    if (Connection::backend(connectionName) != Backend::Postgres)
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    // Outside a transaction the savepoint is refused, and nothing needs undoing then.
+    const bool fenced = QSqlQuery(db).exec(QStringLiteral("SAVEPOINT ravaru_trigram"));
+    QSqlQuery q(db);
+    for (const char* statement :
+         {"CREATE EXTENSION IF NOT EXISTS pg_trgm",
+          "CREATE INDEX IF NOT EXISTS idx_ravaru_kereso_trigram ON ravaru USING gin (kereso gin_trgm_ops)",
+          // The detailed search looks at the group name beside the column.
+          "CREATE INDEX IF NOT EXISTS idx_ravaru_csoport_trigram ON ravaru USING gin (upper(csoport_nev) "
+          "gin_trgm_ops)"}) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            const QString refusal = engineText(q.lastError());
+            if (fenced)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK TO SAVEPOINT ravaru_trigram"));
+            qWarning("A gyorskeresés trigram indexe nem hozható létre, a keresés nélküle fut: %s",
+                     qPrintable(refusal));
+            return false;
+        }
+    }
+    if (fenced)
+        QSqlQuery(db).exec(QStringLiteral("RELEASE SAVEPOINT ravaru_trigram"));
+    return true;
+}
+
 void installSearchText(const QString& connectionName) {
     const Backend backend = Connection::backend(connectionName);
     if (!storeColumns(connectionName, QStringLiteral("ravaru")).contains(QLatin1String(kSearchColumn)))

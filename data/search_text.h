@@ -34,4 +34,12 @@ bool storeHasSearchText(const QString& connectionName);
 // transaction. The statements are the backend's own.
 void installSearchText(const QString& connectionName);
 
+// On PostgreSQL, a trigram index (extension pg_trgm) on the column, so that a search for a text
+// of three letters or more reads only the records holding its letter triples. A server that
+// refuses the extension leaves the store without the index: the search still gives the same
+// rows, only slower, and the refusal is written to the program's log. Inside the caller's
+// transaction the attempt is fenced by a savepoint, so a refusal never spoils the transaction.
+// Nothing on SQLite. True when the index is there afterwards.
+bool installTrigramIndex(const QString& connectionName);
+
 } // namespace ravaru

@@ -136,6 +136,7 @@ void createCompleteStore(const QString& connectionName) {
             }
         }
         installSearchText(connectionName);
+        installTrigramIndex(connectionName);
     } catch (...) {
         db.rollback();
         throw;

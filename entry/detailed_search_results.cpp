@@ -1,12 +1,17 @@
 #include "entry/detailed_search_results.h"
 
+#include "common/app_error.h"
 #include "common/beall.h"
 #include "common/nullable.h"
 #include "common/sql.h"
 #include "common/sql_text.h"
+#include "common/user_interaction.h"
 #include "data/record_rules.h"
+#include "data/search_text.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 
 namespace ravaru {
 
@@ -16,33 +21,45 @@ constexpr int kPage = 256;
 
 } // namespace
 
-QStringList detailedSearchSql(const QString& text) {
-    const QStringList fields{
+const QStringList& detailedSearchFields() {
+    static const QStringList fields{
         QStringLiteral("targy"),         QStringLiteral("kitol"),       QStringLiteral("hova"),
         QStringLiteral("tarolo"),        QStringLiteral("hivszam"),     QStringLiteral("projekt_nev"),
         QStringLiteral("munkaszam_nev"), QStringLiteral("csoport_nev"), QStringLiteral("intezkedesre")};
+    return fields;
+}
+
+QStringList detailedSearchSql(const QString& text) {
     return {QStringLiteral("SELECT * FROM ravaru"),
-            QStringLiteral("WHERE ") + containsCondition(fields, text), QStringLiteral("ORDER BY ravaru;")};
+            QStringLiteral("WHERE ") + containsCondition(detailedSearchFields(), text),
+            QStringLiteral("ORDER BY ravaru;")};
+}
+
+QString detailedSearchCondition(const QString& text, bool searchColumn) {
+    // The search column holds eight of the nine fields; the group name is looked at apart.
+    if (searchColumn)
+        if (const std::optional<QString> folded = searchColumnCondition(text))
+            return *folded + QStringLiteral(" OR ") +
+                   containsCondition({QStringLiteral("csoport_nev")}, text);
+    return containsCondition(detailedSearchFields(), text);
 }
 
 DetailedSearchResults::DetailedSearchResults(QObject* parent) : QAbstractTableModel(parent) {}
 
 void DetailedSearchResults::clear() {
     beginResetModel();
-    m_query = QSqlQuery();
     m_more = false;
+    m_last.reset();
     m_hits.clear();
     endResetModel();
 }
 
 void DetailedSearchResults::search(const QString& text, const QString& connection) {
     clear();
-    QSqlQuery query = Sql(connection).query(detailedSearchSql(text).join(QLatin1Char('\n')));
-    beginResetModel();
-    m_query = std::move(query);
+    m_connection = connection;
+    m_condition = detailedSearchCondition(text, storeHasSearchText(connection));
     m_more = true;
-    endResetModel();
-    fetchMore({});
+    readPage();
 }
 
 int DetailedSearchResults::sequenceNumber(int row) const {
@@ -91,9 +108,34 @@ bool DetailedSearchResults::canFetchMore(const QModelIndex& parent) const {
 void DetailedSearchResults::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent))
         return;
+    try {
+        readPage();
+    } catch (const AppError& e) {
+        // Called by the grid while it lays out: the message shows once that has returned.
+        m_more = false;
+        QTimer::singleShot(0, this, [message = e.message()] { ui().showError(message); });
+    }
+}
+
+void DetailedSearchResults::readPage() {
+    // Ordered as the search's text says, by sequence number; equal numbers of several years by
+    // year, so that each page starts after the last hit of the one before.
+    QString statement = QStringLiteral("SELECT ravaru,az1,az2,ev,targy,kitol FROM ravaru\nWHERE (") +
+                        m_condition + QLatin1Char(')');
+    QVariantList values;
+    if (m_last) {
+        statement += QStringLiteral(" AND (ravaru>? OR (ravaru=? AND ev>?))");
+        values = {m_last->first, m_last->first, m_last->second};
+    }
+    // Sequence number and year are never empty; saying so keeps PostgreSQL on the key's order.
+    const Sql sql(m_connection);
+    statement += sql.backend() == Backend::Postgres
+                     ? QStringLiteral("\nORDER BY ravaru NULLS LAST,ev NULLS LAST LIMIT %1;").arg(kPage)
+                     : QStringLiteral("\nORDER BY ravaru,ev LIMIT %1;").arg(kPage);
+    QSqlQuery q = sql.execute(statement, values);
     QVector<Hit> page;
-    while (page.size() < kPage && m_query.next()) {
-        const QSqlRecord row = m_query.record();
+    while (q.next()) {
+        const QSqlRecord row = q.record();
         Hit hit;
         hit.ravaru = row.value(QStringLiteral("ravaru")).toInt();
         hit.identifier =
@@ -102,12 +144,13 @@ void DetailedSearchResults::fetchMore(const QModelIndex& parent) {
                               kDetailIdentifierWidth, beall().elvalaszto);
         hit.subject = shortSubject(row.value(QStringLiteral("targy")).toString());
         hit.sender = row.value(QStringLiteral("kitol")).toString();
+        m_last = std::pair{hit.ravaru, row.value(QStringLiteral("ev")).toInt()};
         page.append(hit);
     }
-    if (page.size() < kPage) {
+    if (q.lastError().isValid())
+        throw DbError(engineText(q.lastError()));
+    if (page.size() < kPage)
         m_more = false;
-        m_query.finish();
-    }
     if (page.isEmpty())
         return;
     beginInsertRows({}, int(m_hits.size()), int(m_hits.size() + page.size() - 1));

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+#include <utility>
+
 namespace ravaru {
 
 // The SQL text of a detailed search, three lines: every record, of any year and direction,
@@ -15,9 +18,15 @@ namespace ravaru {
 // characters), ordered by sequence number.
 QStringList detailedSearchSql(const QString& text);
 
+// The condition the detailed search runs: the nine fields of the text above, or, where the
+// store keeps the quick search's column of folded fields (data/search_text.h) and the text
+// allows it, that column and the one field it lacks; the same records either way.
+QString detailedSearchCondition(const QString& text, bool searchColumn);
+
 // The hits of the last search as the result grid shows them: identifier (sequence part of 4
-// digits), subject shortened to 40 characters, sender. Rows are read from the open query a
-// page at a time as the grid scrolls.
+// digits), subject shortened to 40 characters, sender. Rows are read a page at a time as the
+// grid scrolls, each page after the last hit in the order of sequence number and year, so a
+// page costs the same wherever it is and the first shows before the rest is looked for.
 class DetailedSearchResults : public QAbstractTableModel {
     Q_OBJECT
 
@@ -47,7 +56,12 @@ private:
         QString sender;
     };
 
-    QSqlQuery m_query;
+    // Reads the next page; throws DbError.
+    void readPage();
+
+    QString m_connection;
+    QString m_condition;
+    std::optional<std::pair<int, int>> m_last; // sequence number and year of the last hit read
     bool m_more = false;
     QVector<Hit> m_hits;
 };

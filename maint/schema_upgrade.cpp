@@ -186,6 +186,7 @@ void upgradeSchema(OperationReport& report) {
         installSearchText(kMaintConnection);
         transaction.commit();
     }
+    installTrigramIndex(kMaintConnection);
 }
 
 } // namespace ravaru

@@ -179,6 +179,10 @@ void rebuildPostgres(const schema::Table& table) {
         engineQuery(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table.name, quoted(key)));
     engineQuery(QStringLiteral("ALTER TABLE %1 ADD %2").arg(table.name, keyClause(table)));
     createSecondaryIndexes(table);
+    // The quick search's trigram index is not in the schema: it needs an extension of the server.
+    if (table.name == QLatin1String("ravaru") &&
+        storeColumns(kMaintConnection, table.name).contains(QLatin1String(kSearchColumn)))
+        installTrigramIndex(kMaintConnection);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest>
@@ -20,6 +21,8 @@
 using namespace ravaru;
 
 namespace {
+
+constexpr int kLongYearRecords = 450;
 
 // Records of 2024: odd numbers incoming, even outgoing; number 5 is other.
 void fillStore() {
@@ -37,6 +40,14 @@ void fillStore() {
                         .arg(n % 28 + 1, 2, 10, QLatin1Char('0')));
     }
     sql.execute("INSERT INTO ravaru (ravaru,ev,targy,irany) VALUES (1,2023,'Tavalyi',0);");
+    // A year longer than the list's first page.
+    QSqlDatabase db = sql.database();
+    db.transaction();
+    for (int n = 1; n <= kLongYearRecords; ++n)
+        sql.execute(QStringLiteral("INSERT INTO ravaru (ravaru,ev,targy,irany) VALUES (%1,2025,'%2',0);")
+                        .arg(n)
+                        .arg(n % 3 == 0 ? "Határozat" : "Levél"));
+    db.commit();
 }
 
 // Answers the next modal dialog by typing into its field and pressing Enter.
@@ -163,6 +174,7 @@ private Q_SLOTS:
     void filteringSearch() {
         trigger("aOsszes");
         QTest::keyClicks(search(), "ab");
+        QVERIFY(test::waitForList(m_window));
         // Abonyi, KABA, Szabó: every letter case matches.
         QCOMPARE(model()->rowCount(), 18);
         for (int r = 0; r < model()->rowCount(); ++r)
@@ -176,24 +188,29 @@ private Q_SLOTS:
         trigger("aOsszes");
         search()->insert(QStringLiteral("Á")); // QTest types ASCII only
         QTest::keyClicks(search(), "rp");
+        QVERIFY(test::waitForList(m_window));
         QCOMPARE(model()->rowCount(), 6);
         for (const char* text : {"'", "%", "_", "x'y%_"}) {
             search()->clear();
             QTest::keyClicks(search(), text);
+            QVERIFY(test::waitForList(m_window));
             QVERIFY(ui().log().isEmpty());
         }
         search()->clear();
         QTest::keyClicks(search(), "%");
+        QVERIFY(test::waitForList(m_window));
         QCOMPARE(model()->rowCount(), 30); // "%" matches every record with a subject
     }
 
     void normalSearchMovesWithoutFiltering() {
         trigger("aKeres0");
         QTest::keyClicks(search(), "21");
+        QVERIFY(test::waitForList(m_window));
         QCOMPARE(model()->rowCount(), 14);
         QCOMPARE(currentSequence(), 21);
         search()->clear();
         QTest::keyClicks(search(), "x");
+        QVERIFY(test::waitForList(m_window));
         QCOMPARE(currentSequence(), 21);
         QTest::keyClick(search(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), m_window->list());
@@ -212,6 +229,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), search());
         trigger("aKeres0");
         QTest::keyClicks(search(), "ko");
+        QVERIFY(test::waitForList(m_window));
         QCOMPARE(m_window->currentRecord().value("kitol").toString(), QStringLiteral("Kovács Éva"));
         QCOMPARE(currentSequence(), 1);
         click(2);
@@ -307,6 +325,48 @@ private Q_SLOTS:
                                   settings.value("Alapertek", "Magas")};
         QCOMPARE(written,
                  (QStringList{QString::number(shown.x()), QString::number(shown.y()), "640", "400"}));
+    }
+
+    // A list longer than its first page shows that page at once; the counter says "…" until the
+    // rows, counted beside the window, arrive and the list grows to them.
+    void longListIsCountedBesideTheWindow() {
+        m_window->setYear(2025);
+        QVERIFY(model()->isCounting());
+        QCOMPARE(model()->rowCount(), 200);
+        QCOMPARE(status("sbRekord"), QStringLiteral("…: 1"));
+        QVERIFY(test::waitForList(m_window));
+        QCOMPARE(model()->rowCount(), kLongYearRecords);
+        QCOMPARE(status("sbRekord"), QStringLiteral("450: 1"));
+        // A record past the first page is reached while the rows are still being counted.
+        m_window->refreshAndReposition({440, 2025});
+        QCOMPARE(currentSequence(), 440);
+        QCOMPARE(status("sbRekord"), QStringLiteral("450: 440"));
+        // The last row is the last of the whole list.
+        m_window->refresh();
+        QVERIFY(model()->isCounting());
+        m_window->list()->setFocus();
+        QTest::keyClick(m_window->list(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(currentSequence(), kLongYearRecords);
+    }
+
+    // Keystrokes that arrive before the window could handle the first are applied once, with the
+    // text typed last: no statement runs for a text already typed over.
+    void keystrokesTypedOverAreNeverRun() {
+        m_window->setYear(2025);
+        QVERIFY(test::waitForList(m_window));
+        QSignalSpy reopened(model(), &QAbstractItemModel::modelReset);
+        search()->insert(QStringLiteral("H"));
+        QTest::keyClicks(search(), "atar");
+        QVERIFY(m_window->listBusy());
+        QVERIFY(test::waitForList(m_window));
+        QCOMPARE(reopened.size(), 1);
+        QCOMPARE(model()->query().quickSearch, QStringLiteral("Hatar"));
+        QCOMPARE(model()->rowCount(), 0); // "Határozat" has an accent the typed text lacks
+        search()->clear();
+        search()->insert(QStringLiteral("Határ"));
+        QVERIFY(test::waitForList(m_window));
+        QCOMPARE(model()->rowCount(), kLongYearRecords / 3);
+        QCOMPARE(status("sbRekord"), QStringLiteral("150: 1"));
     }
 
     void issuedAndOutgoingRowsAreColoured() {

@@ -127,6 +127,7 @@ private Q_SLOTS:
         }
 
         trigger("aOsszes"); // reads the list again, on its first row
+        QVERIFY(test::waitForList(m_window));
         QVERIFY(!model()->readFailed());
         QCOMPARE(currentSequence(), 1);
         if (server)
@@ -134,6 +135,7 @@ private Q_SLOTS:
                      QStringList{"message: Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A program újra "
                                  "kapcsolódott, és újra beolvasta a listát."});
         trigger("aOsszes");
+        QVERIFY(test::waitForList(m_window));
         QCOMPARE(ui().takeLog(), QStringList());
         QCOMPARE(model()->rowCount(), kRecords);
         QCOMPARE(currentSequence(), 1);
@@ -161,6 +163,7 @@ private Q_SLOTS:
         if (quickSearch) {
             trigger("aKeres0");
             QTest::keyClicks(search(), QString::number(target));
+            QVERIFY(test::waitForList(m_window));
         } else {
             m_window->moveToRecord({target, 0});
         }

@@ -17,10 +17,24 @@
 #include "tests/fixtures/test_store.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 namespace ravaru::test {
+
+// Handles events until the window has applied the text typed into the quick-search field and the
+// list has its count (the window's listIdle()). The time limit only ends a test that would hang.
+inline bool waitForList(Tfrm_Main* window) {
+    if (!window->listBusy())
+        return true;
+    QEventLoop loop;
+    QObject::connect(window, &Tfrm_Main::listIdle, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !window->listBusy();
+}
 
 class MainWindowFixture {
 public:
@@ -46,6 +60,7 @@ public:
         QVERIFY(!m_window->startAbandoned());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(waitForList(m_window.get()));
     }
 
     // Closes the window and the store; the program folder stays for checks until the next start()

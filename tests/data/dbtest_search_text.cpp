@@ -1,5 +1,6 @@
 // The quick search on the column of folded fields finds exactly the rows of the condition on
 // the eight fields, and the column follows every change of the fields.
+#include "common/connection.h"
 #include "common/sql.h"
 #include "data/list_query.h"
 #include "data/schema.h"
@@ -8,6 +9,7 @@
 #include "tests/fixtures/query_text.h"
 #include "tests/fixtures/test_store.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -88,6 +90,50 @@ private Q_SLOTS:
     }
 
     void newStoreKeepsTheColumn() { QVERIFY(storeHasSearchText(kRavaruConnection)); }
+
+    // A new server store has the trigram indexes of the column and of the group name, and making
+    // them again changes nothing.
+    void serverStoreHasTrigramIndexes() {
+        if (test::testBackend() != Backend::Postgres)
+            QSKIP("The trigram index is PostgreSQL's");
+        const auto indexes = [] {
+            return Sql().scalarInteger(
+                "SELECT COUNT(*) FROM pg_indexes WHERE tablename='ravaru' AND indexname IN "
+                "('idx_ravaru_kereso_trigram','idx_ravaru_csoport_trigram');",
+                -1);
+        };
+        QCOMPARE(indexes(), 2);
+        QVERIFY(installTrigramIndex(kRavaruConnection));
+        QCOMPARE(indexes(), 2);
+    }
+
+    // A user who may create tables but not extensions still gets a complete store, searched
+    // without the trigram index.
+    void storeIsMadeWhenTheExtensionIsRefused() {
+        if (test::testBackend() != Backend::Postgres)
+            QSKIP("The trigram index is PostgreSQL's");
+        const test::TestStore other;
+        const QString name = QStringLiteral("KiterjesztesNelkul");
+        Connection::open(name, other.location(), {});
+        const Sql sql(name);
+        const auto server = [&name](const QString& statement) {
+            QSqlQuery q(QSqlDatabase::database(name, false));
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+        };
+        server("DO $$BEGIN CREATE ROLE ravaru_kiterjesztes_nelkul NOLOGIN; EXCEPTION WHEN duplicate_object "
+               "THEN NULL; END$$");
+        server("GRANT CREATE ON SCHEMA public TO ravaru_kiterjesztes_nelkul");
+        server("SET ROLE ravaru_kiterjesztes_nelkul");
+        createCompleteStore(name);
+        QVERIFY(storeTables(name).contains("ravaru", Qt::CaseInsensitive));
+        QVERIFY(storeHasSearchText(name));
+        QCOMPARE(sql.scalarInteger("SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE '%trigram';", -1),
+                 0);
+        sql.execute("INSERT INTO ravaru (ravaru,ev,targy) VALUES (1,2024,'Határozat');");
+        QCOMPARE(sql.scalarInteger("SELECT COUNT(*) FROM ravaru WHERE kereso LIKE '%HATÁROZAT%';", -1), 1);
+        server("RESET ROLE");
+        Connection::close(name);
+    }
 
     void sameRowsAsTheCondition_data() {
         QTest::addColumn<QString>("typed");

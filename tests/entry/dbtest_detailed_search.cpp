@@ -2,13 +2,18 @@
 // the nine fields, how a hit is shown, and the dialog with its two pages, "Megvan" and its place
 // at the lower right of the main window.
 #include "common/app_paths.h"
+#include "common/beall.h"
 #include "common/ini_file.h"
 #include "common/sort_column.h"
+#include "common/sql.h"
+#include "data/record_rules.h"
 #include "entry/detailed_search.h"
 #include "entry/detailed_search_results.h"
 #include "tests/entry/record_edit_fixture.h"
 
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -35,6 +40,24 @@ QStringList hits(const QString& text, bool& inSequenceOrder) {
         identifiers.append(results.index(row, 0).data().toString());
     }
     return identifiers;
+}
+
+// The identifiers of the records the specified statement returns, equal sequence numbers ordered
+// by year (the statement leaves their order open).
+QStringList specifiedHits(const QString& text) {
+    QList<std::pair<std::pair<int, int>, QString>> rows;
+    QSqlQuery q = Sql().query(detailedSearchSql(text).join(QLatin1Char('\n')));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        rows.append({{r.value("ravaru").toInt(), r.value("ev").toInt()},
+                     displayIdentifier(r.value("ravaru"), r.value("az1"), r.value("az2"), r.value("ev"),
+                                       kDetailIdentifierWidth, beall().elvalaszto)});
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList out;
+    for (const auto& row : rows)
+        out.append(row.second);
+    return out;
 }
 
 QStringList sorted(QStringList list) {
@@ -125,6 +148,53 @@ private Q_SLOTS:
         bool inSequenceOrder = false;
         const QStringList found = hits(text, inSequenceOrder);
         QCOMPARE(sorted(found), expected);
+        QVERIFY(inSequenceOrder);
+    }
+
+    // Where the store keeps the column of folded fields the search reads it; it finds the records
+    // of the nine-field condition in its order.
+    void sameHitsAsTheNineFieldCondition_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("onTheColumn");
+        QTest::newRow("Hungarian letters") << "árVÍZ" << true;
+        QTest::newRow("capitals with accents") << "ÁRVAI ÖDÖN" << true;
+        QTest::newRow("a group name alone") << "különleges" << true;
+        QTest::newRow("a quote") << "o'brien" << true;
+        QTest::newRow("a double quote") << "\"" << true;
+        QTest::newRow("%") << "100%kft" << false;
+        QTest::newRow("_") << "b_c" << false;
+        QTest::newRow("inside a field") << "terv" << true;
+        QTest::newRow("one letter") << "a" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("nothing") << "nincs ilyen" << true;
+    }
+    void sameHitsAsTheNineFieldCondition() {
+        QFETCH(QString, text);
+        QFETCH(bool, onTheColumn);
+        QCOMPARE(detailedSearchCondition(text, true).contains("kereso"), onTheColumn);
+        bool inSequenceOrder = false;
+        QCOMPARE(hits(text, inSequenceOrder), specifiedHits(text));
+    }
+
+    // Pages of hits follow one another without a gap or a repeat, equal sequence numbers of
+    // several years included.
+    void pagesFollowOneAnother() {
+        QSqlDatabase db = Sql().database();
+        db.transaction();
+        for (int n = 100; n < 400; ++n)
+            for (int year : {2021, 2022})
+                Sql().execute(
+                    QStringLiteral("INSERT INTO ravaru (ravaru,ev,targy) VALUES (%1,%2,'Lapozási próba');")
+                        .arg(n)
+                        .arg(year));
+        db.commit();
+        bool inSequenceOrder = false;
+        const QStringList found = hits(QStringLiteral("LAPOZÁS"), inSequenceOrder);
+        Sql().execute("DELETE FROM ravaru WHERE targy='Lapozási próba';");
+        QCOMPARE(found.size(), 600);
+        QCOMPARE(found.at(0), QStringLiteral("0100/00/00/2021"));
+        QCOMPARE(found.at(1), QStringLiteral("0100/00/00/2022"));
+        QCOMPARE(QSet<QString>(found.begin(), found.end()).size(), 600);
         QVERIFY(inSequenceOrder);
     }
 
