@@ -1,15 +1,20 @@
 #include "app/print_marking.h"
 
 #include "app/record_commands.h"
+#include "common/app_error.h"
 #include "common/clock.h"
+#include "common/connection.h"
 #include "common/dates.h"
 #include "common/nullable.h"
+#include "common/private_connection.h"
 #include "common/sql.h"
 #include "data/command_host.h"
 #include "entry/choose_from_list.h"
 #include "entry/number_input.h"
 #include "entry/period_input.h"
+#include "tools/admin/archive_commands.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -17,9 +22,30 @@ namespace ravaru {
 
 namespace {
 
-// Runs the statement and repositions on the record.
+// Runs a statement that may change records of every year on a connection of its own beside the
+// window's thread, under a progress window, so that the window keeps being drawn; then
+// repositions on the record. The statement is translated here: the program's connections are
+// not used from the other thread.
 void run(CommandHost& host, const QString& statement, const RecordKey& key) {
-    Sql().execute(statement);
+    const QString executed = Sql().translate(statement);
+    const DbLocation location = openedLocation(kRavaruConnection);
+    runWithProgress(
+        QStringLiteral("Nyomtatási jelölések..."),
+        [&executed, &location](const ArchiveProgress&) {
+            const QString name = QStringLiteral("RavaruJeloles");
+            QSqlDatabase db = openPrivateConnection(name, location);
+            QString failure;
+            {
+                QSqlQuery q(db);
+                if (!q.exec(executed))
+                    failure = engineText(q.lastError());
+            }
+            db = QSqlDatabase();
+            closePrivateConnection(name);
+            if (!failure.isEmpty())
+                throw DbError(failure);
+        },
+        host.dialogParent());
     host.refreshAndReposition(key);
 }
 
@@ -33,10 +59,9 @@ void toggleCurrent(CommandHost& host) {
     const QSqlRecord record = host.currentRecord();
     const RecordKey key = RecordKey::of(record);
     const bool marked = record.value(QStringLiteral("nyomtatni")).toString() == QLatin1String("I");
-    run(host,
-        QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
-            recordCondition(key.ravaru, key.ev),
-        {key.ravaru, 0});
+    Sql().execute(QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
+                  recordCondition(key.ravaru, key.ev));
+    host.refreshAndReposition({key.ravaru, 0});
     // One row down, so that pressing F3 again marks the next record.
     host.moveToNextRow();
 }
@@ -75,10 +100,13 @@ void bySequenceRange(CommandHost& host) {
 
 void byChosenValue(CommandHost& host, const QString& field, const QString& title) {
     QStringList lines;
-    QSqlQuery q = Sql().query(
-        QStringLiteral("SELECT %1 FROM ravaru WHERE torolve='N'\nGROUP BY %1\nORDER BY 1;").arg(field));
-    while (q.next())
-        lines.append(q.value(0).toString());
+    {
+        // Closed before the marking, which writes on another connection.
+        QSqlQuery q = Sql().query(
+            QStringLiteral("SELECT %1 FROM ravaru WHERE torolve='N'\nGROUP BY %1\nORDER BY 1;").arg(field));
+        while (q.next())
+            lines.append(q.value(0).toString());
+    }
     const int index = chooseFromList(title, lines, host.dialogParent());
     if (index < 0 || lines.at(index).isEmpty())
         return;
@@ -114,8 +142,13 @@ void addPrintMarkingCommands(CommandHost& host) {
     marking("aNyomniMegszuntet", clearAll);
     marking("aSzurFoszam", byMainNumber);
     marking("aSzurSorszam", bySequenceRange);
-    markAll("aSzurBejovo", QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE irany=0;"));
-    markAll("aSzurKimeno", QStringLiteral("UPDATE ravaru SET nyomtatni='I' WHERE irany=1;"));
+    // Records already marked are left alone, so that the statement costs what there is to mark.
+    markAll("aSzurBejovo",
+            QStringLiteral(
+                "UPDATE ravaru SET nyomtatni='I' WHERE irany=0 AND (nyomtatni<>'I' OR nyomtatni IS NULL);"));
+    markAll("aSzurKimeno",
+            QStringLiteral(
+                "UPDATE ravaru SET nyomtatni='I' WHERE irany=1 AND (nyomtatni<>'I' OR nyomtatni IS NULL);"));
     byValue("aSzurProjekt", QStringLiteral("projekt_nev"), QStringLiteral("Projektek"));
     byValue("aSzurMunkaszam", QStringLiteral("munkaszam_nev"), QStringLiteral("Munkaszámok"));
     byValue("aSzurUgyfel1", QStringLiteral("kitol"), QStringLiteral("Kitől"));

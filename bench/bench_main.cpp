@@ -124,6 +124,10 @@ BackendReport runBackend(const Options& o, Backend backend, const SearchedFields
                                &bareHu.keys, bareHuWhat, QString(), std::nullopt));
     r.lines.push_back(line(QStringLiteral("keystroke, sorted by kitől"), QStringLiteral("ms"), w.sortedKeys,
                            nullptr, {}, QStringLiteral("(information)"), std::nullopt));
+    const Summary stall = summarize(w.typingStall);
+    r.lines.push_back(line(
+        QStringLiteral("typing %1 at 10/s, longest stall (%2 rows)").arg(o.words.last()).arg(w.typingRows),
+        QStringLiteral("ms"), w.typingStall, nullptr, {}, QStringLiteral("max <= 100 ms"), stall.max <= 100));
     const Summary detailed = summarize(w.detailedSearch);
     r.lines.push_back(line(QStringLiteral("detailed search, first page"), QStringLiteral("ms"),
                            w.detailedSearch, nullptr, {}, QStringLiteral("med<=100"),

@@ -2,6 +2,7 @@
 
 #include "common/app_paths.h"
 #include "common/beall.h"
+#include "common/clock.h"
 #include "common/ini_file.h"
 
 namespace ravaru::bench {
@@ -18,6 +19,8 @@ ProgramFolder::ProgramFolder(const QString& storeLocation, int year) {
     ini.writeInteger(defaults, QStringLiteral("Szeles"), 1280);
     ini.writeInteger(defaults, QStringLiteral("Magas"), 900);
     ini.writeInteger(defaults, QStringLiteral("Betumeret"), 9);
+    // Archived today: closing the window asks nothing.
+    ini.writeDate(QStringLiteral("Archiv"), QStringLiteral("MentesDatum"), Clock::today());
 }
 
 void ProgramFolder::activate() const {

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <ctime>
 #include <stdexcept>
 
@@ -125,6 +126,35 @@ double WindowBench::type(const QString& letter) {
     waitForCount();
     m_lastCountedMs = elapsedMs(clock);
     return shown;
+}
+
+double WindowBench::longestStallTyping(const QString& text) {
+    clearSearch();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    int typed = 0;
+    QTimer keys;
+    keys.setTimerType(Qt::PreciseTimer);
+    keys.setInterval(100);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (typed < text.size())
+            m_search->insert(text.mid(typed++, 1));
+    });
+    probe.start();
+    keys.start();
+    while (typed < text.size() || m_window->listBusy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return double(longest) / 1e6;
 }
 
 void WindowBench::clearSearch() {

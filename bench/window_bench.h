@@ -54,6 +54,10 @@ public:
     double type(const QString& letter);
     // Milliseconds from the last keystroke until the record counter had its count.
     double lastCountedMs() const { return m_lastCountedMs; }
+    // Types the text letter by letter at 10 characters per second, as a clerk does, until the list
+    // has applied the last letter and counted its rows; the longest time in milliseconds in which
+    // the window's event loop did not run.
+    double longestStallTyping(const QString& text);
     // Empties the quick-search field (not timed).
     void clearSearch();
     // Sorts by the list column, as a click on its title does (not timed).

@@ -85,6 +85,11 @@ WindowFigures measureWindow(const Options& o, Backend backend) {
     if (backend == Backend::Sqlite)
         f.statementCheck = checkStatements(bench, o.year, o.words.value(0).left(1));
 
+    for (int run = 0; run < 3; ++run)
+        f.typingStall.push_back(bench.longestStallTyping(o.words.last()));
+    f.typingRows = bench.rows();
+    bench.clearSearch();
+
     bench.sortByColumn(4); // "kitől": the locate step now looks for the sender
     for (int run = -1; run < std::max(1, o.typingRuns / 4); ++run)
         typeWords(bench, o.words, run >= 0 ? &f.sortedKeys : nullptr, nullptr);

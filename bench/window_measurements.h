@@ -20,6 +20,8 @@ struct WindowFigures {
     std::vector<double> keys;        // runs x keystrokes, in keystroke order: until the first page shows
     std::vector<double> keysCounted; // the same keystrokes until the record counter has its count
     std::vector<double> sortedKeys;
+    std::vector<double> typingStall; // longest event-loop stall typing the last word at 10/s
+    int typingRows = 0;
     std::vector<double> detailedSearch; // the detailed search's first page of hits, every word
     QMap<QString, int> wordRows;
     QMap<QString, int> upperRows;

@@ -77,7 +77,11 @@ private Q_SLOTS:
                  QStringLiteral("idx_dat_erk;idx_dat_hatid;idx_desc;idx_ev_az1_az2;idx_ev_irany_hova;") +
                      (sql.backend() == Backend::Sqlite ? QStringLiteral("idx_ev_irany_kereso;") : QString()) +
                      QStringLiteral("idx_ev_irany_kitol;idx_ev_irany_ravaru;idx_ev_ravaru;idx_hova;"
-                                    "idx_intezkedesre;idx_kitol;idx_nyomtatni;idx_targy;idx_tarolo"));
+                                    "idx_intezkedesre;idx_kitol;idx_nyomtatni;") +
+                     (sql.backend() == Backend::Postgres
+                          ? QStringLiteral("idx_ravaru_csoport_trigram;idx_ravaru_kereso_trigram;")
+                          : QString()) +
+                     QStringLiteral("idx_targy;idx_tarolo"));
         Connection::close(kRavaruConnection);
     }
 

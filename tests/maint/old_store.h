@@ -102,7 +102,8 @@ inline QStringList indexLayout(const QString& table) {
         QSqlQuery indexes = sql.query(
             QStringLiteral("SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.tablename='%1' AND "
                            "i.schemaname=current_schema() AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
-                           "WHERE c.conrelid='%1'::regclass AND c.conname=i.indexname)")
+                           "WHERE c.conrelid='%1'::regclass AND c.conname=i.indexname) AND i.indexname NOT "
+                           "LIKE '%trigram'") // the quick search's, outside the schema (dbtest_search_text)
                 .arg(table));
         while (indexes.next())
             out.append(indexes.value(0).toString() + QLatin1Char('(') +
