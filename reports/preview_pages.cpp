@@ -33,8 +33,11 @@ void PreviewPages::append(const LaidOutPage& page) {
             out << quint8(item.kind) << quint8(item.band) << item.rectMm << item.lines
                 << qint32(fontIndex(item.font)) << quint8(item.align) << item.lineHeightMm << item.source;
     }
-    m_pages.append(qCompress(bytes, kCompressionLevel));
-    m_storedBytes += m_pages.constLast().size();
+    QByteArray packed = qCompress(bytes, kCompressionLevel);
+    // The compressed data sits in a buffer of the uncompressed size; only its bytes are kept.
+    packed.squeeze();
+    m_storedBytes += packed.capacity();
+    m_pages.append(std::move(packed));
 }
 
 LaidOutPage PreviewPages::page(int index) const {

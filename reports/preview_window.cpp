@@ -116,6 +116,7 @@ PreviewWindow::PreviewWindow(const ReportDefinition& definition, RowSource& sour
     m_layout = new PreviewLayout(definition, source, m_pages, this);
     connect(m_layout, &PreviewLayout::pagesAdded, this, &PreviewWindow::pagesAdded);
     connect(m_layout, &PreviewLayout::finished, this, &PreviewWindow::pagesAdded);
+    connect(m_layout, &PreviewLayout::finished, this, &PreviewWindow::pagesComplete);
     updateControls();
     m_view->setFocus();
     // The window is on the screen before the first page is laid out.

@@ -35,9 +35,15 @@ public:
     int currentPage() const;
     int pageCount() const { return m_pages.count(); }
     bool layoutFinished() const;
+    // The bytes the laid-out pages are kept in.
+    qsizetype storedPageBytes() const { return m_pages.storedBytes(); }
     PreviewPageView* pageView() const { return m_view; }
 
     void showPage(int number);
+
+Q_SIGNALS:
+    // The layout is complete (or stopped by an error) with this many pages.
+    void pagesComplete(int count);
 
 private:
     QAction* addAction(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon = {});

@@ -2,6 +2,7 @@
 // pages are still laid out, page navigation by buttons and keys, zoom, printing a page range on
 // the test print server's queue, and "Mentés PDF-be..." saving the report as a PDF file through
 // the file dialog.
+#include "common/app_error.h"
 #include "common/user_interaction.h"
 #include "reports/preview_page_view.h"
 #include "reports/preview_window.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -57,6 +59,26 @@ test::MemoryRows longRows() {
         rows.append({recordText(i)});
     return test::MemoryRows({QStringLiteral("nev")}, std::move(rows));
 }
+
+// Rows whose reading fails after the first `good` rows, as a lost database connection would.
+class FailingRows : public test::MemoryRows {
+public:
+    FailingRows(QList<QVariantList> rows, int good)
+        : MemoryRows({QStringLiteral("nev")}, std::move(rows)), m_good(good) {}
+    bool next() override {
+        if (m_read++ == m_good)
+            throw AppError(QStringLiteral("Megszakadt a kapcsolat az adatbázissal."));
+        return MemoryRows::next();
+    }
+    void rewind() override {
+        m_read = 0;
+        MemoryRows::rewind();
+    }
+
+private:
+    int m_good;
+    int m_read = 0;
+};
 
 // The number of dark pixels the page view shows: text and lines of the page drawn.
 int darkPixels(const PreviewPageView* view) {
@@ -183,6 +205,40 @@ private Q_SLOTS:
         QPrinter printer(QPrinter::HighResolution);
         previewReport(report, source, printer);
         QVERIFY(test::allDialogsAnswered());
+    }
+
+    // An error of the data while the pages are laid out is shown; the window keeps the pages
+    // laid out before it and shows their final count.
+    void dataErrorKeepsPagesBeforeIt() {
+        test::ProgramFixture program;
+        ui().setScripted(false);
+        const ReportDefinition report = longReport();
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 60; ++i)
+            rows.append({recordText(i)});
+        FailingRows source(rows, 50); // two full pages of 24, then the error
+        QString shownError;
+        test::onModalDialog([&shownError](QDialog* dialog) {
+            auto* window = qobject_cast<PreviewWindow*>(dialog);
+            QVERIFY(window);
+            test::onModalDialog([&shownError](QDialog* box) {
+                QVERIFY(qobject_cast<QMessageBox*>(box));
+                shownError = qobject_cast<QMessageBox*>(box)->text();
+                box->accept();
+            });
+            QTRY_VERIFY(window->layoutFinished());
+            QTRY_VERIFY(!shownError.isEmpty());
+            QCOMPARE(window->pageCount(), 2);
+            QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblOldal"))->text(), QStringLiteral("1 / 2"));
+            QTRY_VERIFY(window->isActiveWindow()); // again, after the message box
+            QTest::keyClick(window->pageView(), Qt::Key_End);
+            QCOMPARE(window->currentPage(), 2);
+            window->reject();
+        });
+        QPrinter printer(QPrinter::HighResolution);
+        previewReport(report, source, printer);
+        QVERIFY(test::allDialogsAnswered());
+        QCOMPARE(shownError, QStringLiteral("Megszakadt a kapcsolat az adatbázissal."));
     }
 
     // The printer setup of the preview chooses the test print server's queue and pages 2 to 3;
