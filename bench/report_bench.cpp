@@ -150,9 +150,10 @@ int main(int argc, char** argv) {
                     .replace(QStringLiteral("order by 1;"),
                              QStringLiteral("AND (ravaru<=%1)\norder by 1;").arg(records));
             const PreviewFigures figures = measurePreview(detailedListReport(owner), statement);
-            std::printf("%10d %8d %12.3f %12.2f %12.1f %14.1f\n", records, figures.pages,
+            std::printf("%10d %8d %12.3f %12.2f %14.1f %12.1f %14.1f\n", records, figures.pages,
                         figures.firstPageSeconds, figures.allPagesSeconds,
-                        figures.storedBytes / 1024.0 / 1024.0, peakMemoryKb() / 1024.0);
+                        figures.storedBytes / 1024.0 / 1024.0, figures.residentKb / 1024.0,
+                        peakMemoryKb() / 1024.0);
             std::fflush(stdout);
         }
         Connection::close(kRavaruConnection);

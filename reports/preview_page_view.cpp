@@ -1,5 +1,7 @@
 #include "reports/preview_page_view.h"
 
+#include "reports/text_measure.h"
+
 #include <QPainter>
 #include <QScrollBar>
 
@@ -95,11 +97,13 @@ void PreviewPageView::paintEvent(QPaintEvent*) {
 
     painter.setClipRect(sheet);
     painter.translate(sheet.topLeft());
-    painter.scale(zoom, zoom);
+    // Drawn at the resolution the texts were measured at, scaled down to the screen.
+    const double fine = viewport()->logicalDpiX() / TextMeasure::kDotsPerInch;
+    painter.scale(zoom * fine, zoom * fine);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    ReportRenderer(painter, m_barcode).paint(*m_page);
+    ReportRenderer(painter, m_barcode, TextMeasure::kDotsPerInch).paint(*m_page);
     painter.end();
     Q_EMIT pagePainted(m_page->number);
 }
