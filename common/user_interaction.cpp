@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -202,18 +201,15 @@ bool UiServices::currentPrinter(QPrinter& printer) {
     return true;
 }
 
-bool UiServices::preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint,
-                         const QString& title) {
+bool UiServices::preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, const QString& title,
+                         const std::function<bool()>& showWindow) {
     if (m_scripted) {
         record(QStringLiteral("preview"), title);
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
             paint(&printer);
         return nextAnswer().toBool();
     }
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    const bool printed = dialog.exec() == QDialog::Accepted;
+    const bool printed = showWindow();
     if (printed && printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
         m_lastPrinter = printer.printerName();
     return printed;

@@ -40,9 +40,11 @@ public:
     // last printed to from a preview window in this run, otherwise the system's default queue.
     // False, with the reason shown, when no printer is set up.
     bool currentPrinter(QPrinter& printer);
-    // The preview window of the pages that `paint` draws on the printer; true when the user
-    // printed from it. Scripted, the pages are drawn only into a printer writing a PDF file.
-    bool preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, const QString& title);
+    // A preview window: `showWindow` runs it modally on the printer and returns true when the
+    // user printed from it; the queue printed to becomes the current printer. Scripted, no
+    // window opens: the pages that `paint` draws go only into a printer writing a PDF file.
+    bool preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, const QString& title,
+                 const std::function<bool()>& showWindow);
     // Opens the user's mail program with the message filled in (xdg-email). Returns the tool's
     // exit code, 0 when it is still busy handing the message over after a while, and -1 when
     // it is missing or cannot start.

@@ -241,37 +241,48 @@ void ReportLayouter::placeFlowing(BandKind kind, const Band& band, const PageSin
     m_columnHasBands = true;
 }
 
-int ReportLayouter::run(const PageSink& sink) {
+void ReportLayouter::begin() {
     m_source.rewind();
     m_sums.clear();
+    m_summed.clear();
     m_page = LaidOutPage{};
-    const auto sumFields = [](const Band& band, QStringList& fields) {
-        for (const Printable& p : band.printables)
-            if (p.kind == PrintableKind::Sum)
-                fields.append(p.field.toLower());
-    };
-    QStringList summed;
+    m_finished = false;
     for (const Band* band : {&m_definition.titleBand, &m_definition.pageHeader, &m_definition.columnHeader,
                              &m_definition.detail, &m_definition.summary, &m_definition.pageFooter})
-        sumFields(*band, summed);
-    summed.removeDuplicates();
-
+        for (const Printable& p : band->printables)
+            if (p.kind == PrintableKind::Sum)
+                m_summed.append(p.field.toLower());
+    m_summed.removeDuplicates();
     startPage();
-    while (m_source.next()) {
+}
+
+bool ReportLayouter::step(const PageSink& sink) {
+    if (m_finished)
+        return false;
+    if (m_source.next()) {
         m_record.clearCalculated();
         m_record.setOnRecord(true);
         if (m_definition.calculate)
             m_definition.calculate(m_record);
-        for (const QString& field : std::as_const(summed))
+        for (const QString& field : std::as_const(m_summed))
             m_sums[field] += m_record.value(field).toDouble();
         if (!m_definition.detail.isEmpty())
             placeFlowing(BandKind::Detail, m_definition.detail, sink);
+        return true;
     }
     m_record.setOnRecord(false);
     m_record.clearCalculated();
     if (m_definition.summaryEnabled && !m_definition.summary.isEmpty())
         placeFlowing(BandKind::Summary, m_definition.summary, sink);
     finishPage(sink);
+    m_finished = true;
+    return false;
+}
+
+int ReportLayouter::run(const PageSink& sink) {
+    begin();
+    while (step(sink)) {
+    }
     return m_page.number;
 }
 

@@ -54,6 +54,13 @@ public:
     // Returns the number of pages. The source is rewound first.
     int run(const PageSink& sink);
 
+    // The same run a step at a time, for a caller that lays out between other work: begin()
+    // rewinds the source; each step() places one record, or at the end the summary and the last
+    // page, and returns false once the last page has been handed on.
+    void begin();
+    bool step(const PageSink& sink);
+    bool finished() const { return m_finished; }
+
 private:
     struct BandResult {
         QVector<PlacedItem> items; // relative to the band's top left corner
@@ -77,6 +84,8 @@ private:
     TextMeasure m_measure;
     RecordView m_record;
     QHash<QString, double> m_sums;
+    QStringList m_summed; // the fields that a SUM adds up
+    bool m_finished = false;
 
     LaidOutPage m_page;
     int m_column = 0;

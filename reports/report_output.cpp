@@ -51,13 +51,17 @@ int paintReport(const ReportDefinition& definition, RowSource& source, QPagedPai
     return pages;
 }
 
-int writeReportPdf(const ReportDefinition& definition, RowSource& source, const QString& path,
-                   const BarcodePainter& barcode) {
-    QPdfWriter writer(path);
+void setUpPdfWriter(QPdfWriter& writer, const ReportDefinition& definition) {
     writer.setResolution(kPdfResolution);
     writer.setTitle(definition.title);
     writer.setCreator(QStringLiteral("Ravaru"));
     setUpPage(writer, definition.page);
+}
+
+int writeReportPdf(const ReportDefinition& definition, RowSource& source, const QString& path,
+                   const BarcodePainter& barcode) {
+    QPdfWriter writer(path);
+    setUpPdfWriter(writer, definition);
     const int pages = paintReport(definition, source, writer, barcode);
     if (!QFileInfo(path).isFile())
         throw AppError(QStringLiteral("A fájl nem írható: %1").arg(path));

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace ravaru {
@@ -25,6 +26,9 @@ void setUpPage(QPagedPaintDevice& device, const PageSetup& page);
 // `pagePrinted` is told the number of each page as it is painted.
 int paintReport(const ReportDefinition& definition, RowSource& source, QPagedPaintDevice& device,
                 const BarcodePainter& barcode = {}, const std::function<void(int page)>& pagePrinted = {});
+
+// A PDF writer for the report: its resolution, the report's title and paper.
+void setUpPdfWriter(QPdfWriter& writer, const ReportDefinition& definition);
 
 // The report as a PDF file; the number of pages. Throws AppError when the file cannot be written.
 int writeReportPdf(const ReportDefinition& definition, RowSource& source, const QString& path,

@@ -2,32 +2,13 @@
 
 #include "common/app_error.h"
 #include "common/user_interaction.h"
+#include "reports/preview_window.h"
 #include "reports/report_output.h"
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStyle>
-#include <QToolBar>
 
 namespace ravaru {
-
-namespace {
-
-void saveAsPdf(const ReportDefinition& definition, RowSource& source, const BarcodePainter& barcode) {
-    const QString path =
-        ui().saveFileName(QStringLiteral("Mentés PDF-be"), QStringLiteral("PDF fájl (*.pdf)"),
-                          definition.title + QStringLiteral(".pdf"));
-    if (path.isEmpty())
-        return;
-    try {
-        writeReportPdf(definition, source, path, barcode);
-    } catch (const AppError& error) {
-        ui().showError(error.message());
-    }
-}
-
-} // namespace
 
 void previewReport(const ReportDefinition& definition, RowSource& source, QPrinter& printer,
                    const BarcodePainter& barcode) {
@@ -42,23 +23,11 @@ void previewReport(const ReportDefinition& definition, RowSource& source, QPrint
             ui().showError(error.message());
         }
     };
-    if (ui().scripted()) {
-        ui().preview(printer, paint, definition.title);
-        return;
-    }
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("frmPreview"));
-    dialog.setWindowTitle(definition.title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
-    if (auto* bar = dialog.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* save = bar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                       QStringLiteral("Mentés PDF-be..."));
-        save->setObjectName(QStringLiteral("aMentesPdf"));
-        QObject::connect(save, &QAction::triggered, &dialog,
-                         [&definition, &source, &barcode] { saveAsPdf(definition, source, barcode); });
-    }
-    dialog.exec();
+    const auto showWindow = [&definition, &source, &printer, &barcode] {
+        PreviewWindow window(definition, source, printer, barcode, QApplication::activeWindow());
+        return window.exec() == QDialog::Accepted;
+    };
+    ui().preview(printer, paint, definition.title, showWindow);
 }
 
 } // namespace ravaru

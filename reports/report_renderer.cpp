@@ -30,13 +30,20 @@ ReportRenderer::ReportRenderer(QPainter& painter, BarcodePainter barcode)
     : m_painter(painter), m_barcode(std::move(barcode)), m_dotsPerMm(painter.device()->logicalDpiX() / 25.4) {
 }
 
+ReportRenderer::ReportRenderer(QPainter& painter, BarcodePainter barcode, double dotsPerInch)
+    : m_painter(painter), m_barcode(std::move(barcode)), m_dotsPerMm(dotsPerInch / 25.4),
+      m_fontScale(dotsPerInch / painter.device()->logicalDpiY()) {}
+
 QRectF ReportRenderer::dots(const QRectF& mm) const {
     return {dots(mm.left()), dots(mm.top()), dots(mm.width()), dots(mm.height())};
 }
 
 void ReportRenderer::paintText(const PlacedItem& item) {
     m_painter.save();
-    m_painter.setFont(qFont(item.font));
+    QFont font = qFont(item.font);
+    if (m_fontScale != 1)
+        font.setPointSizeF(font.pointSizeF() * m_fontScale);
+    m_painter.setFont(font);
     QPen pen = m_painter.pen();
     pen.setColor(item.font.color);
     m_painter.setPen(pen);

@@ -18,6 +18,10 @@ using BarcodePainter = std::function<void(QPainter& painter, const QRectF& rect,
 class ReportRenderer {
 public:
     explicit ReportRenderer(QPainter& painter, BarcodePainter barcode = {});
+    // Paints in the dots of a resolution other than the device's, on a painter scaled to fit:
+    // a screen draws a page at the resolution the texts were measured at, so that they are
+    // placed as on paper and not spread by the screen's whole-pixel letter widths.
+    ReportRenderer(QPainter& painter, BarcodePainter barcode, double dotsPerInch);
 
     void paint(const LaidOutPage& page);
 
@@ -29,6 +33,7 @@ private:
     QPainter& m_painter;
     BarcodePainter m_barcode;
     double m_dotsPerMm;
+    double m_fontScale = 1; // the painting resolution over the device's
 };
 
 } // namespace ravaru

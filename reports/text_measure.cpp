@@ -7,7 +7,7 @@ namespace ravaru {
 
 namespace {
 
-constexpr double kDotsPerInch = 1200;
+constexpr double kDotsPerInch = TextMeasure::kDotsPerInch;
 constexpr double kMmPerInch = 25.4;
 
 // A device at the measuring resolution, so that the metrics are those of the printed page.

@@ -10,6 +10,9 @@ namespace ravaru {
 // resolution; it needs the GUI application for the font database, but no widget and no painter.
 class TextMeasure {
 public:
+    // The resolution the texts are measured at.
+    static constexpr double kDotsPerInch = 1200;
+
     double widthMm(const QString& text, const ReportFont& font) const;
     double lineHeightMm(const ReportFont& font) const;
     // The text broken into lines no wider than the width: at spaces where possible, inside a

@@ -58,16 +58,22 @@ private Q_SLOTS:
             painter.drawText(QPointF(100, 100), QStringLiteral("Árvíztűrő"));
             ++painted;
         };
+        bool windowShown = false;
+        const auto window = [&windowShown] {
+            windowShown = true;
+            return true;
+        };
         ui().pushAnswer(true);
-        QVERIFY(ui().preview(printer, paint, QStringLiteral("Lista")));
+        QVERIFY(ui().preview(printer, paint, QStringLiteral("Lista"), window));
         QCOMPARE(painted, 1);
         QVERIFY(QFileInfo(file).size() > 0);
 
         QPrinter native;
         native.setOutputFormat(QPrinter::NativeFormat);
         native.setOutputFileName({});
-        QVERIFY(!ui().preview(native, paint, QStringLiteral("Lista")));
+        QVERIFY(!ui().preview(native, paint, QStringLiteral("Lista"), window));
         QCOMPARE(painted, 1); // a real printer is never printed on by a test
+        QVERIFY(!windowShown);
         QCOMPARE(ui().takeLog(),
                  QStringList({QStringLiteral("printer: ") + file, QStringLiteral("preview: Lista"),
                               QStringLiteral("preview: Lista")}));

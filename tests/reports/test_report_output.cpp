@@ -2,6 +2,7 @@
 // poppler tools.
 #include "common/user_interaction.h"
 #include "reports/report_output.h"
+#include "reports/text_measure.h"
 #include "tests/fixtures/program_fixture.h"
 #include "tests/reports/memory_rows.h"
 #include "tests/reports/pdf_reader.h"
@@ -58,6 +59,43 @@ class TestReportOutput : public QObject {
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
+    // On a screen a page is drawn at the resolution its texts were measured at and scaled
+    // down, so that a text ends where the layout measured it rather than where the screen's
+    // whole-pixel letter widths would take it (into the next column).
+    void screenTextEndsWhereMeasured() {
+        const ReportFont font{QStringLiteral("Tahoma"), 8};
+        const QString text = QStringLiteral("Árvíztűrő tükörfúrógép beszerzése Őrségi Űrkutató Hivatal 12");
+        PlacedItem item;
+        item.rectMm = QRectF(10, 10, 190, 5);
+        item.lines = {text};
+        item.font = font;
+        item.lineHeightMm = 4;
+        LaidOutPage page;
+        page.paperMm = QSizeF(210, 297);
+        page.items = {item};
+
+        constexpr double screenDpi = 96;
+        QImage screen(QSize(800, 100), QImage::Format_RGB32);
+        screen.setDotsPerMeterX(qRound(screenDpi / 0.0254));
+        screen.setDotsPerMeterY(qRound(screenDpi / 0.0254));
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        const double fine = screenDpi / TextMeasure::kDotsPerInch;
+        painter.scale(fine, fine);
+        ReportRenderer(painter, {}, TextMeasure::kDotsPerInch).paint(page);
+        painter.end();
+
+        int lastInk = -1;
+        for (int x = 0; x < screen.width(); ++x)
+            for (int y = 0; y < screen.height(); ++y)
+                if (qGray(screen.pixel(x, y)) < 128)
+                    lastInk = x;
+        const double endMm = (lastInk + 1) * 25.4 / screenDpi;
+        const double measuredEndMm = 10 + TextMeasure().widthMm(text, font);
+        QVERIFY2(qAbs(endMm - measuredEndMm) < 0.5,
+                 qPrintable(QStringLiteral("drawn to %1 mm, measured %2 mm").arg(endMm).arg(measuredEndMm)));
+    }
+
     // Saved as PDF, the report has the paper, pages and texts of its layout.
     void pdfFile_data() {
         QTest::addColumn<int>("records");
