@@ -3,8 +3,9 @@
 // memory after each run; the runs grow tenfold, so that a peak that stays level shows that the
 // memory does not grow with the number of pages.
 // Then the same list in the preview window: the time from the command until the first page is
-// drawn in the window, the time until every page is laid out, the bytes the kept pages take and
-// the process's peak memory. Run it with a display, or with -platform offscreen.
+// drawn in the window, the time until every page is laid out, the size of the file the pages are
+// kept in, and the process's memory with the window open and at its peak. Run it with a
+// display, or with -platform offscreen.
 //
 // With --show the preview window of the largest run opens instead, for a look at it, and the
 // program ends when it is closed.
@@ -56,8 +57,8 @@ struct PreviewFigures {
     int pages = 0;
     double firstPageSeconds = 0;
     double allPagesSeconds = 0;
-    qsizetype storedBytes = 0;
-    long residentKb = 0; // with the window still open
+    qint64 storedBytes = 0; // in the page file
+    long residentKb = 0;    // with the window still open
 };
 
 // Opens the preview window as the command does and waits until its last page is laid out.
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
         }
 
         std::printf("\npreview window\n%10s %8s %12s %12s %14s %12s %14s\n", "records", "pages",
-                    "first page s", "all pages s", "kept pages MB", "memory MB", "peak memory MB");
+                    "first page s", "all pages s", "page file MB", "memory MB", "peak memory MB");
         for (int records = std::max(1, largest / 100); records <= largest; records *= 10) {
             const QString statement =
                 detailedListStatement(list, false)

@@ -33,16 +33,21 @@ void PreviewPages::append(const LaidOutPage& page) {
             out << quint8(item.kind) << quint8(item.band) << item.rectMm << item.lines
                 << qint32(fontIndex(item.font)) << quint8(item.align) << item.lineHeightMm << item.source;
     }
-    QByteArray packed = qCompress(bytes, kCompressionLevel);
-    // The compressed data sits in a buffer of the uncompressed size; only its bytes are kept.
-    packed.squeeze();
-    m_storedBytes += packed.capacity();
-    m_pages.append(std::move(packed));
+    const QByteArray packed = qCompress(bytes, kCompressionLevel);
+    if ((!m_file.isOpen() && !m_file.open()) || !m_file.seek(m_end) || m_file.write(packed) != packed.size())
+        throw AppError(QStringLiteral("A nyomtatási kép oldalai nem írhatók az ideiglenes fájlba: %1")
+                           .arg(m_file.errorString()));
+    m_index.append({m_end, packed.size()});
+    m_end += packed.size();
 }
 
 LaidOutPage PreviewPages::page(int index) const {
     LaidOutPage page;
-    const QByteArray bytes = qUncompress(m_pages.at(index));
+    const StoredPage stored = m_index.at(index);
+    QByteArray packed;
+    if (m_file.seek(stored.offset))
+        packed = m_file.read(stored.size);
+    const QByteArray bytes = qUncompress(packed);
     QDataStream in(bytes);
     qint32 number = 0;
     qint32 items = 0;

@@ -3,31 +3,39 @@
 #include "reports/report_layout.h"
 #include "reports/report_renderer.h"
 
-#include <QByteArray>
+#include <QTemporaryFile>
 #include <QVector>
 
 class QPagedPaintDevice;
 
 namespace ravaru {
 
-// The laid-out pages of a preview, kept as compressed data rather than as drawings or images:
-// a page of a list takes a few hundred bytes to a few kilobytes, so that a preview of
-// thousands of pages stays small. A page is unpacked again when it is drawn or printed.
+// The laid-out pages of a preview, kept as compressed data (a few kilobytes a page) in a
+// temporary file rather than as drawings or images in memory, so that the memory a preview
+// takes does not grow with its pages. A page is read back and unpacked when it is drawn or
+// printed.
 class PreviewPages {
 public:
+    // Throws AppError when the temporary file cannot be written.
     void append(const LaidOutPage& page);
-    int count() const { return static_cast<int>(m_pages.size()); }
+    int count() const { return static_cast<int>(m_index.size()); }
     // The page at a zero-based index, unpacked.
     LaidOutPage page(int index) const;
-    // The bytes the kept pages take.
-    qsizetype storedBytes() const { return m_storedBytes; }
+    // The bytes the kept pages take in the file.
+    qint64 storedBytes() const { return m_end; }
 
 private:
+    struct StoredPage {
+        qint64 offset = 0;
+        qint64 size = 0;
+    };
+
     int fontIndex(const ReportFont& font);
 
-    QVector<QByteArray> m_pages;
+    mutable QTemporaryFile m_file; // reading moves its position
+    qint64 m_end = 0;
+    QVector<StoredPage> m_index;
     QVector<ReportFont> m_fonts; // a report uses a handful; the pages name them by index
-    qsizetype m_storedBytes = 0;
 };
 
 // Paints the pages `from` to `to` (1-based, inclusive) on a device set up for printing on the

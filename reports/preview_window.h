@@ -35,8 +35,8 @@ public:
     int currentPage() const;
     int pageCount() const { return m_pages.count(); }
     bool layoutFinished() const;
-    // The bytes the laid-out pages are kept in.
-    qsizetype storedPageBytes() const { return m_pages.storedBytes(); }
+    // The bytes the laid-out pages are kept in (in a temporary file).
+    qint64 storedPageBytes() const { return m_pages.storedBytes(); }
     PreviewPageView* pageView() const { return m_view; }
 
     void showPage(int number);
