@@ -11,13 +11,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 namespace ravaru::bench {
 
-StopTiming timeStop(const QString& statement, const QString& fileName, int after) {
+StopTiming timeStop(const QString& statement, const QString& fileName, int after, int atRow) {
     ui().setScripted(true);
     QueryRowSource rows(statement);
     DelimitedExportDialog dialog(rows, fileName);
@@ -28,11 +29,21 @@ StopTiming timeStop(const QString& statement, const QString& fileName, int after
     qint64 pressedAt = -1;
     // The press is queued at its moment like a user's click and reaches the button when the
     // export next lets input through; its moment is when it was due.
-    QTimer::singleShot(after, Qt::PreciseTimer, &dialog, [&] {
-        pressedAt = after * 1000000LL;
-        if (stop->isEnabled())
-            stop->click();
-    });
+    if (atRow > 0) {
+        auto* progress = dialog.findChild<QProgressBar*>(QStringLiteral("pbExport"));
+        QObject::connect(progress, &QProgressBar::valueChanged, &dialog, [&, stop, atRow](int value) {
+            if (value >= atRow && pressedAt < 0) {
+                pressedAt = clock.nsecsElapsed();
+                QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
+            }
+        });
+    } else {
+        QTimer::singleShot(after, Qt::PreciseTimer, &dialog, [&] {
+            pressedAt = after * 1000000LL;
+            if (stop->isEnabled())
+                stop->click();
+        });
+    }
     dialog.startExport();
     const qint64 endedAt = clock.nsecsElapsed();
     ui().takeLog();

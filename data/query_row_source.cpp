@@ -17,6 +17,30 @@ FieldKind kindOf(const QSqlField& field, const SqlDialect& dialect) {
     return kind;
 }
 
+// The date at the start of an ISO text ("2024-03-15", also with a time after it); an invalid
+// date when the text does not start with one.
+QDate isoDate(const QVariant& value) {
+    const QString text = value.toString();
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        const auto digits = [&text](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                const char16_t c = text[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+}
+
 } // namespace
 
 QueryRowSource::QueryRowSource(QString localSql, QString connection)
@@ -73,9 +97,9 @@ void QueryRowSource::rewind() {
 QVariant QueryRowSource::valueAt(int index) const {
     if (!m_onRow)
         return {};
-    const QVariant v = m_query.value(index);
+    QVariant v = m_query.value(index);
     if (!v.isNull() && fields().at(index).kind == FieldKind::Date && v.metaType().id() != QMetaType::QDate) {
-        const QDate date = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        const QDate date = isoDate(v);
         if (date.isValid())
             return date;
     }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstdio>
 #include <filesystem>
 #include <locale.h>
 #include <memory>
@@ -45,13 +46,21 @@ private:
     locale_t m_previous = nullptr;
 };
 
-struct WorkbookCloser {
+// Frees a workbook that is not to be written (stopped or failed): the rows kept in each sheet's
+// temporary file are dropped without being packed, which would take seconds for a large sheet.
+struct WorkbookDiscarder {
     void operator()(lxw_workbook* book) const {
-        if (book)
-            workbook_close(book);
+        lxw_worksheet* sheet = nullptr;
+        LXW_FOREACH_WORKSHEET(sheet, book) {
+            if (sheet->optimize_tmpfile) {
+                std::fclose(sheet->optimize_tmpfile); // the library would leave it open
+                sheet->optimize_tmpfile = nullptr;
+            }
+        }
+        lxw_workbook_free(book);
     }
 };
-using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+using Workbook = std::unique_ptr<lxw_workbook, WorkbookDiscarder>;
 
 QString cantWrite(const QString& path, lxw_error error) {
     return QStringLiteral("A(z) %1 fájl nem írható: %2").arg(path, QString::fromUtf8(lxw_strerror(error)));
@@ -194,7 +203,7 @@ ExportOutcome writeXlsx(RowSource& source, const QString& path, const QVector<bo
         ++outcome.rows;
         if (progress && !progress(outcome.rows)) {
             outcome.stopped = true;
-            break;
+            return outcome; // the workbook is dropped and the file left as it was
         }
     }
 

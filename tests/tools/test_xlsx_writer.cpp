@@ -113,16 +113,20 @@ private Q_SLOTS:
         QCOMPARE(book.rows.last().first().value, QStringLiteral("70000.0"));
     }
 
-    void stoppedExportKeepsTheRowsWritten() {
-        const QString path = m_dir.filePath(QStringLiteral("megallitott.xlsx"));
+    // A stopped export writes nothing: the file it would replace stays, and no stray file.
+    void stoppedExportLeavesTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("megallitott.xlsx"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("régi");
+        old.close();
         GeneratedRows rows(numberField(), 1000, [](qint64 r) { return QVariantList{r}; });
         const ExportOutcome outcome = writeXlsx(rows, path, {}, -1, [](qint64 done) { return done < 3; });
         QVERIFY(outcome.stopped);
         QCOMPARE(outcome.rows, 3);
-        const test::Workbook book = test::readWorkbookWithOpenpyxl(path);
-        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
-        QCOMPARE(book.rows.size(), 4);
-        QCOMPARE(book.at(3, 0).value, QStringLiteral("2.0"));
+        QCOMPARE(contents(path), QByteArray("régi"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 
     void emptySourceGivesTheTitlesOnly() {

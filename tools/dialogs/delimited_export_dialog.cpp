@@ -224,7 +224,7 @@ void DelimitedExportDialog::exportDelimited(const QString& fileName) {
     m_stop->setEnabled(true);
     m_running = true;
     try {
-        const qint64 total = countRows(m_source);
+        const qint64 total = countRowsResponsively();
         m_progress->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
         m_progress->setValue(0);
         QSaveFile file(fileName);
@@ -270,17 +270,35 @@ void DelimitedExportDialog::exportWorkbook(const QString& fileName) {
     m_stop->setEnabled(true);
     m_running = true;
     try {
-        const qint64 total = countRows(m_source);
+        const qint64 total = countRowsResponsively();
         m_progress->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
         m_progress->setValue(0);
-        writeXlsx(m_source, fileName, ticks(), total, [this](qint64 rows) { return showProgress(rows); });
+        const ExportOutcome outcome =
+            writeXlsx(m_source, fileName, ticks(), total, [this](qint64 rows) { return showProgress(rows); });
         m_progress->setValue(0);
-        ui().showMessage(fileName + QStringLiteral(" file kész."));
+        ui().showMessage(
+            outcome.stopped
+                ? QStringLiteral("Az export leállítva, a(z) %1 fájl nem készült el.").arg(fileName)
+                : fileName + QStringLiteral(" file kész."));
     } catch (const AppError& e) {
         ui().showError(QStringLiteral("Hiba: ") + e.message());
     }
     m_running = false;
     m_stop->setEnabled(false);
+}
+
+qint64 DelimitedExportDialog::countRowsResponsively() {
+    m_source.rewind();
+    qint64 rows = 0;
+    while (m_source.next()) {
+        if (++rows % 256 == 0) {
+            QApplication::processEvents();
+            if (!m_running)
+                break; // the export that follows stops at once
+        }
+    }
+    m_source.rewind();
+    return rows;
 }
 
 bool DelimitedExportDialog::showProgress(qint64 rows) {

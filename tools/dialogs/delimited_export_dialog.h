@@ -41,6 +41,9 @@ private:
     // Shows the records written so far now and then and lets pending input through; false once
     // "Megállít" was pressed.
     bool showProgress(qint64 rows);
+    // The records of the source, counted while pending input goes through; fewer when
+    // "Megállít" was pressed meanwhile.
+    qint64 countRowsResponsively();
     void reportReplaced(qint64 replaced) const;
 
     RowSource& m_source;
