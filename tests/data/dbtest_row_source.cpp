@@ -119,11 +119,19 @@ private Q_SLOTS:
         const QString select = QStringLiteral(
             "SELECT ravaru, targy, dat_erk, irany, 2.5 AS x, 7 AS n, NULL AS z, 'Ő-' || targy AS t "
             "FROM ravaru WHERE ev=%1 ORDER BY ravaru;");
+        // One after the other: the PostgreSQL driver keeps one open result per connection.
+        QStringList names;
+        QVector<FieldKind> kinds;
+        QList<QVariantList> expected;
+        {
+            QueryRowSource bound(select.arg(QStringLiteral("?")), QVariantList{2024});
+            names = bound.fieldNames();
+            kinds = kindsOf(bound);
+            expected = readAll(bound);
+        }
         QueryRowSource written(select.arg(QStringLiteral("2024")));
-        QueryRowSource bound(select.arg(QStringLiteral("?")), QVariantList{2024});
-        QCOMPARE(written.fieldNames(), bound.fieldNames());
-        QCOMPARE(kindsOf(written), kindsOf(bound));
-        const QList<QVariantList> expected = readAll(bound);
+        QCOMPARE(written.fieldNames(), names);
+        QCOMPARE(kindsOf(written), kinds);
         const QList<QVariantList> rows = readAll(written);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows, expected);
