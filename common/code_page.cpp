@@ -49,19 +49,20 @@ SingleByteCodePage::SingleByteCodePage(const char* iconvName) {
     IconvHandle iconvHandle("UTF-16LE", iconvName);
     if (!iconvHandle.valid())
         throw AppError(QStringLiteral("A(z) %1 kódlap nem érhető el.").arg(QString::fromLatin1(iconvName)));
+    m_codes.assign(0x10000, -1);
     for (int byte = 0; byte < 256; ++byte) {
         const std::optional<char16_t> unit = iconvHandle.decodeByte(static_cast<uchar>(byte));
         m_characters[byte] = unit.value_or(static_cast<char16_t>(byte));
-        if (unit && !m_codes.contains(*unit))
-            m_codes.insert(*unit, static_cast<uchar>(byte));
+        if (unit && m_codes[*unit] < 0)
+            m_codes[*unit] = static_cast<qint16>(byte);
     }
 }
 
 std::optional<uchar> SingleByteCodePage::code(QChar c) const {
-    const auto it = m_codes.constFind(c.unicode());
-    if (it == m_codes.constEnd())
+    const qint16 code = m_codes[c.unicode()];
+    if (code < 0)
         return std::nullopt;
-    return *it;
+    return static_cast<uchar>(code);
 }
 
 QByteArray SingleByteCodePage::encode(const QString& text, char replacement) const {
@@ -76,7 +77,7 @@ QByteArray SingleByteCodePage::encode(const QString& text, char replacement) con
 
 bool SingleByteCodePage::canEncode(const QString& text) const {
     for (const QChar c : text)
-        if (!m_codes.contains(c.unicode()))
+        if (m_codes[c.unicode()] < 0)
             return false;
     return true;
 }

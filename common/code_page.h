@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace ravaru {
 
@@ -26,7 +26,8 @@ public:
     QString decode(const QByteArray& bytes) const;
 
 private:
-    QHash<char16_t, uchar> m_codes;
+    // The code of every UTF-16 unit, -1 where the code page lacks it: one look-up per character.
+    std::vector<qint16> m_codes;
     char16_t m_characters[256] = {};
 };
 

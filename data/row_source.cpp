@@ -44,8 +44,10 @@ int RowSource::indexOf(const QString& name) const {
 QVariant RowSource::value(int index) const {
     if (index < 0 || index >= fieldCount())
         return {};
-    const QVariant v = valueAt(index);
-    return v.isNull() ? QVariant() : v;
+    QVariant v = valueAt(index);
+    if (v.isNull())
+        return {};
+    return v;
 }
 
 void RowSource::setTitles(const QStringList& titles) {

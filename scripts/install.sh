@@ -12,7 +12,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsqlite3-dev libpq-dev libzip-dev libzint-dev zbar-tools \
   postgresql fonts-liberation2 fonts-dejavu-core locales xdg-utils \
   cups cups-client cups-filters printer-driver-cups-pdf \
-  xvfb xauth poppler-utils unzip p7zip-full sqlite3 python3-xlrd tidy >/dev/null
+  xvfb xauth poppler-utils unzip p7zip-full sqlite3 python3-xlrd tidy \
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui chromium >/dev/null
 if ! locale -a 2>/dev/null | grep -qi '^hu_HU.utf8$'; then
   $SUDO sed -i 's/^# *hu_HU.UTF-8 UTF-8/hu_HU.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^hu_HU.UTF-8 UTF-8' /etc/locale.gen || echo 'hu_HU.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null

@@ -137,7 +137,9 @@ ExportOutcome writeBiff2(RowSource& source, QIODevice& out, const QVector<bool>&
     if (rowCount > kBiff2MaxRecords)
         throw AppError(
             QStringLiteral("Az Excel 2.1 munkalap legfeljebb %L1 rekordot tud tárolni, az exportban %L2 "
-                           "van. Válaszd a határolt szöveget (például .csv kiterjesztéssel).")
+                           "van. Válaszd az .xlsx munkafüzetet (.xlsx kiterjesztéssel) vagy a határolt "
+                           "szöveget (például .csv "
+                           "kiterjesztéssel).")
                 .arg(kBiff2MaxRecords)
                 .arg(rowCount));
 

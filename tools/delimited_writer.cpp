@@ -4,6 +4,7 @@
 #include "common/text_routines.h"
 
 #include <QIODevice>
+#include <charconv>
 
 namespace ravaru {
 
@@ -19,18 +20,64 @@ void flush(QIODevice& out, QByteArray& buffer) {
     buffer.resize(0); // keeps the room for the next part
 }
 
-QString valueText(const RowField& field, const QVariant& value, const DelimitedOptions& options) {
-    if (value.metaType().id() == QMetaType::QByteArray)
-        return QStringLiteral("BLOB");
-    if (field.memo) {
-        if (!options.memoFields)
-            return QStringLiteral("BLOB");
-        QString joined = joinLines(value.toString(), QStringLiteral("|"));
-        joined.replace(options.separator, QLatin1Char(','));
-        return joined;
+// Appends one value's text in Windows-1250. Texts and whole numbers, most of a registry, go
+// straight into the buffer; the rest through their export text.
+class ValueWriter {
+public:
+    ValueWriter(QByteArray& buffer, const DelimitedOptions& options)
+        : m_buffer(buffer), m_text(buffer), m_options(options) {}
+
+    void append(const RowField& field, const QVariant& value) {
+        switch (value.metaType().id()) {
+        case QMetaType::UnknownType: // NULL
+            if (!field.memo)
+                return;
+            break;
+        case QMetaType::QString:
+            if (!field.memo) {
+                m_text.append(*static_cast<const QString*>(value.constData()));
+                return;
+            }
+            break;
+        case QMetaType::LongLong:
+            appendNumber(value.toLongLong());
+            return;
+        case QMetaType::Int:
+            appendNumber(value.toInt());
+            return;
+        case QMetaType::QByteArray:
+            m_buffer.append("BLOB");
+            return;
+        default:
+            break;
+        }
+        if (field.memo) {
+            if (!m_options.memoFields) {
+                m_buffer.append("BLOB");
+                return;
+            }
+            QString joined = joinLines(value.toString(), QStringLiteral("|"));
+            joined.replace(m_options.separator, QLatin1Char(','));
+            m_text.append(joined);
+            return;
+        }
+        m_text.append(exportText(value));
     }
-    return exportText(value);
-}
+
+    void appendText(QStringView text) { m_text.append(text); }
+    qint64 replaced() const { return m_text.replaced(); }
+
+private:
+    template <typename Integer> void appendNumber(Integer n) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, n);
+        m_buffer.append(digits, result.ptr - digits);
+    }
+
+    QByteArray& m_buffer;
+    Windows1250Writer m_text;
+    const DelimitedOptions& m_options;
+};
 
 } // namespace
 
@@ -39,20 +86,33 @@ ExportOutcome writeDelimited(RowSource& source, QIODevice& out, const DelimitedO
     ExportOutcome outcome;
     QByteArray buffer;
     buffer.reserve(kFlushBytes + 4096);
-    Windows1250Writer writer(buffer);
+    ValueWriter values(buffer, options);
+    // The qualifier and the separator in Windows-1250, counted once among the replaced
+    // characters when the code page lacks them, as often as they are written.
+    QByteArray qualifier;
+    QByteArray separator;
+    Windows1250Writer qualifierText(qualifier);
+    qualifierText.append(options.qualifier);
+    Windows1250Writer separatorText(separator);
+    separatorText.append(options.separator);
+    const qint64 replacedPerItem = qualifierText.replaced() * 2 + separatorText.replaced();
+    qint64 items = 0;
+
     const QVector<RowField>& fields = source.fields();
-    const auto item = [&](QStringView text) {
-        writer.append(options.qualifier);
-        writer.append(text);
-        writer.append(options.qualifier);
-        writer.append(options.separator);
-    };
+    QVector<int> columns; // the exported fields in order
+    for (int i = 0; i < fields.size(); ++i) {
+        if (isTicked(options.ticked, i))
+            columns.append(i);
+    }
 
     if (options.header) {
-        for (int i = 0; i < fields.size(); ++i) {
-            if (isTicked(options.ticked, i))
-                item(options.fieldNamesInHeader ? fields[i].name : fields[i].title);
+        for (const int i : std::as_const(columns)) {
+            buffer.append(qualifier);
+            values.appendText(options.fieldNamesInHeader ? fields[i].name : fields[i].title);
+            buffer.append(qualifier);
+            buffer.append(separator);
         }
+        items += columns.size();
         buffer.append("\r\n");
     }
     source.rewind();
@@ -63,17 +123,20 @@ ExportOutcome writeDelimited(RowSource& source, QIODevice& out, const DelimitedO
         }
         if (!source.next())
             break;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (isTicked(options.ticked, i))
-                item(valueText(fields[i], source.value(i), options));
+        for (const int i : std::as_const(columns)) {
+            buffer.append(qualifier);
+            values.append(fields[i], source.value(i));
+            buffer.append(qualifier);
+            buffer.append(separator);
         }
+        items += columns.size();
         buffer.append("\r\n");
         ++outcome.rows;
         if (buffer.size() >= kFlushBytes)
             flush(out, buffer);
     }
     flush(out, buffer);
-    outcome.replacedCharacters = writer.replaced();
+    outcome.replacedCharacters = values.replaced() + items * replacedPerItem;
     return outcome;
 }
 

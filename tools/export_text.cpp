@@ -8,14 +8,38 @@
 
 namespace ravaru {
 
+namespace {
+
+// The locale's short date formats, looked up once per locale instead of once per value.
+struct ShortFormats {
+    QLocale locale;
+    QString date;
+    QString dateTime;
+};
+
+const ShortFormats& shortFormats() {
+    thread_local ShortFormats formats{QLocale(QLocale::C), {}, {}};
+    const QLocale current;
+    if (formats.date.isEmpty() || formats.locale != current)
+        formats = {current, current.dateFormat(QLocale::ShortFormat),
+                   current.dateTimeFormat(QLocale::ShortFormat)};
+    return formats;
+}
+
+} // namespace
+
 QString exportText(const QVariant& value) {
     if (value.isNull())
         return {};
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
-    case QMetaType::QDateTime:
-        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::QDate: {
+        const ShortFormats& formats = shortFormats();
+        return formats.locale.toString(value.toDate(), formats.date);
+    }
+    case QMetaType::QDateTime: {
+        const ShortFormats& formats = shortFormats();
+        return formats.locale.toString(value.toDateTime(), formats.dateTime);
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', 15);

@@ -113,6 +113,34 @@ private Q_SLOTS:
         }
     }
 
+    // A statement written out (read straight from the engine on SQLite) and one with a bound
+    // value (read through QSqlQuery) give the same values of the same types, expressions too.
+    void statementAndBoundValuesGiveTheSameValues() {
+        const QString select = QStringLiteral(
+            "SELECT ravaru, targy, dat_erk, irany, 2.5 AS x, 7 AS n, NULL AS z, 'Ő-' || targy AS t "
+            "FROM ravaru WHERE ev=%1 ORDER BY ravaru;");
+        // One after the other: the PostgreSQL driver keeps one open result per connection.
+        QStringList names;
+        QVector<FieldKind> kinds;
+        QList<QVariantList> expected;
+        {
+            QueryRowSource bound(select.arg(QStringLiteral("?")), QVariantList{2024});
+            names = bound.fieldNames();
+            kinds = kindsOf(bound);
+            expected = readAll(bound);
+        }
+        QueryRowSource written(select.arg(QStringLiteral("2024")));
+        QCOMPARE(written.fieldNames(), names);
+        QCOMPARE(kindsOf(written), kinds);
+        const QList<QVariantList> rows = readAll(written);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows, expected);
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int column = 0; column < rows[row].size(); ++column)
+                QCOMPARE(rows[row][column].metaType(), expected[row][column].metaType());
+        }
+    }
+
     void hungarianTextAsBoundValue() {
         QueryRowSource source(QStringLiteral("SELECT ev FROM ravaru WHERE UPPER(targy)=?;"),
                               QVariantList{kHungarian.toUpper()});

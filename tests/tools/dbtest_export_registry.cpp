@@ -1,5 +1,6 @@
 // The export dialog on the registry list of the backend under test: delimited text read back
-// in Windows-1250, a BIFF2 sheet read back by python3-xlrd, and the refusal of an empty sheet.
+// in Windows-1250, a BIFF2 sheet read back by python3-xlrd, an .xlsx workbook read back by
+// python3-openpyxl, both sheets read back by LibreOffice, and the refusal of an empty sheet.
 #include "common/code_page.h"
 #include "common/connection.h"
 #include "common/sql.h"
@@ -11,7 +12,9 @@
 #include "tests/fixtures/modal_dialogs.h"
 #include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/test_store.h"
+#include "tests/tools/office_readers.h"
 #include "tests/tools/sheet_reader.h"
+#include "tests/tools/workbook_reader.h"
 #include "tools/dialogs/delimited_export_dialog.h"
 
 #include <QLocale>
@@ -143,6 +146,76 @@ private Q_SLOTS:
                          QLocale().toString(kRecords[i].erkezett, QLocale::ShortFormat));
             else
                 QCOMPARE(row[arrived].type, QStringLiteral("blank"));
+        }
+    }
+
+    void workbookReadBackByOpenpyxl() {
+        const QString path = m_out.filePath(QStringLiteral("lista.xlsx"));
+        exportList(listOf(2024), path);
+        QCOMPARE(ui().takeLog(),
+                 QStringList{QStringLiteral("message: ") + path + QStringLiteral(" file kész.")});
+        const test::Workbook book = test::readWorkbookWithOpenpyxl(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.rows.size(), kRecords.size() + 1);
+        QStringList titles;
+        for (const test::WorkbookCell& cell : book.rows.first())
+            titles.append(cell.value.toLower());
+        const int number = titles.indexOf(QStringLiteral("ravaru"));
+        const int subject = titles.indexOf(QStringLiteral("targy"));
+        const int sender = titles.indexOf(QStringLiteral("kitol"));
+        const int arrived = titles.indexOf(QStringLiteral("dat_erk"));
+        QVERIFY(number >= 0 && subject >= 0 && sender >= 0 && arrived >= 0);
+        for (int i = 0; i < kRecords.size(); ++i) {
+            const Record& record = kRecords[i];
+            QCOMPARE(book.at(i + 1, number).type, QStringLiteral("number"));
+            QCOMPARE(book.at(i + 1, number).value.toDouble(), double(record.ravaru));
+            QCOMPARE(book.at(i + 1, subject).value, record.targy);
+            QCOMPARE(book.at(i + 1, sender).value, record.kitol);
+            if (record.erkezett.isValid()) {
+                QCOMPARE(book.at(i + 1, arrived).type, QStringLiteral("date"));
+                QCOMPARE(book.at(i + 1, arrived).value,
+                         record.erkezett.toString(Qt::ISODate) + QStringLiteral("T00:00:00"));
+            } else {
+                QCOMPARE(book.at(i + 1, arrived).type, QStringLiteral("empty"));
+            }
+        }
+    }
+
+    // LibreOffice reads the same subjects and senders in both sheets, dates as date cells in the
+    // workbook (written in the C locale's order) and as the short date text in the Excel 2.1 sheet.
+    void sheetsReadBackByLibreOffice_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("Excel 2.1") << QStringLiteral("lo.xls");
+        QTest::newRow("xlsx") << QStringLiteral("lo.xlsx");
+    }
+
+    void sheetsReadBackByLibreOffice() {
+        if (test::libreOfficeProgram().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+        QFETCH(QString, fileName);
+        const QString path = m_out.filePath(fileName);
+        exportList(listOf(2024), path);
+        ui().takeLog();
+        const test::OfficeSheet sheet = test::readWithLibreOffice(path);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.rows.size(), kRecords.size() + 1);
+        QStringList titles;
+        for (const QString& title : sheet.rows.first())
+            titles.append(title.toLower());
+        const int subject = titles.indexOf(QStringLiteral("targy"));
+        const int sender = titles.indexOf(QStringLiteral("kitol"));
+        const int arrived = titles.indexOf(QStringLiteral("dat_erk"));
+        QVERIFY(subject >= 0 && sender >= 0 && arrived >= 0);
+        const bool workbook = fileName.endsWith(QLatin1String("x"));
+        for (int i = 0; i < kRecords.size(); ++i) {
+            const QStringList& row = sheet.rows[i + 1];
+            QCOMPARE(row.value(subject), kRecords[i].targy);
+            QCOMPARE(row.value(sender), kRecords[i].kitol);
+            const QDate date = kRecords[i].erkezett;
+            const QString shown = !date.isValid() ? QString()
+                                  : workbook      ? date.toString(QStringLiteral("MM/dd/yyyy"))
+                                                  : QLocale().toString(date, QLocale::ShortFormat);
+            QCOMPARE(row.value(arrived), shown);
         }
     }
 

@@ -192,15 +192,19 @@ private Q_SLOTS:
 
     void sheetRefusedBeforeWriting_data() {
         QTest::addColumn<qint64>("count");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("message"); // parts of it
         QTest::newRow("empty") << qint64(0)
-                               << QStringLiteral("Cannot perform this operation on an empty dataset");
-        QTest::newRow("more rows than a sheet has") << kBiff2MaxRecords + 1 << QStringLiteral("16");
+                               << QStringList{
+                                      QStringLiteral("Cannot perform this operation on an empty dataset")};
+        // The refusal names the formats that hold the records.
+        QTest::newRow("more rows than a sheet has")
+            << kBiff2MaxRecords + 1
+            << QStringList{QStringLiteral("16"), QStringLiteral(".xlsx"), QStringLiteral(".csv")};
     }
 
     void sheetRefusedBeforeWriting() {
         QFETCH(qint64, count);
-        QFETCH(QString, message);
+        QFETCH(QStringList, message);
         GeneratedRows rows({{QStringLiteral("n"), QStringLiteral("n"), FieldKind::Integer}}, count,
                            [](qint64 r) { return QVariantList{r}; });
         QBuffer out;
@@ -209,7 +213,8 @@ private Q_SLOTS:
             writeBiff2(rows, out, {});
             QFAIL("no error");
         } catch (const AppError& e) {
-            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            for (const QString& part : message)
+                QVERIFY2(e.message().contains(part), qPrintable(e.message()));
         }
         QCOMPARE(out.data().size(), 0);
     }

@@ -1,6 +1,7 @@
 // The HTML page: its lines, the escaping of titles and values, and a check by tidy.
 #include "common/code_page.h"
 #include "tests/tools/generated_rows.h"
+#include "tests/tools/office_readers.h"
 #include "tools/html_writer.h"
 
 #include <QBuffer>
@@ -95,6 +96,32 @@ private Q_SLOTS:
         const QString report = QString::fromUtf8(tidy.readAllStandardError());
         QVERIFY2(tidy.exitCode() < 2, qPrintable(report));
         QVERIFY2(!report.contains(QStringLiteral("Error:")), qPrintable(report));
+    }
+
+    // Headless Chromium builds the table of the page: the titles and every value with its
+    // Hungarian letters, the markup of a value shown as text.
+    void chromiumShowsTheCells() {
+        if (test::chromiumProgram().isEmpty())
+            QSKIP("chromium is not installed");
+        GeneratedRows rows({{QStringLiteral("nev"), QStringLiteral("nev"), FieldKind::Text},
+                            {QStringLiteral("n"), QStringLiteral("n"), FieldKind::Integer}},
+                           {{QStringLiteral("Árvíztűrő <b>tükör</b> & \"fúró\""), 1},
+                            {QStringLiteral("ŐSZI ŰRLAP ✓"), 2},
+                            {QVariant(), 3}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lap.htm"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        writeHtml(rows, file, samplePage());
+        file.close();
+        const test::ChromiumPage page = test::readPageWithChromium(path);
+        QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+        const QList<QStringList> expected{
+            {QStringLiteral("Név"), QStringLiteral("Szám")},
+            {QStringLiteral("Árvíztűrő <b>tükör</b> & \"fúró\""), QStringLiteral("1")},
+            {QStringLiteral("ŐSZI ŰRLAP ✓"), QStringLiteral("2")},
+            {QString(), QStringLiteral("3")}};
+        QCOMPARE(page.rows, expected);
     }
 };
 

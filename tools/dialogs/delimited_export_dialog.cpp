@@ -6,6 +6,7 @@
 #include "common/user_interaction.h"
 #include "tools/biff2_writer.h"
 #include "tools/delimited_writer.h"
+#include "tools/xlsx_writer.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,10 +29,15 @@ namespace ravaru {
 namespace {
 
 const QString kSaveFilter = QStringLiteral(
-    "CSV állományok (*.csv);;Text állományok (*.txt);;Excel munkalap (*.xls);;Minden állomány (*)");
+    "CSV állományok (*.csv);;Text állományok (*.txt);;Excel munkalap (*.xls);;Excel munkafüzet (*.xlsx);;"
+    "Minden állomány (*)");
 
 bool isSpreadsheetName(const QString& fileName) {
-    return fileName.toUpper().endsWith(QLatin1String(".XLS"));
+    return fileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+}
+
+bool isWorkbookName(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
 }
 
 QRadioButton* radio(const QString& text, const char* name, QWidget* box) {
@@ -196,7 +202,9 @@ void DelimitedExportDialog::startExport() {
     if (m_fileName->text().trimmed().isEmpty() && !chooseFile())
         return;
     const QString fileName = m_fileName->text().trimmed();
-    if (isSpreadsheetName(fileName)) {
+    if (isWorkbookName(fileName)) {
+        exportWorkbook(fileName);
+    } else if (isSpreadsheetName(fileName)) {
         try {
             exportSpreadsheet(fileName);
         } catch (const AppError& e) {
@@ -216,19 +224,14 @@ void DelimitedExportDialog::exportDelimited(const QString& fileName) {
     m_stop->setEnabled(true);
     m_running = true;
     try {
-        const qint64 total = countRows(m_source);
+        const qint64 total = countRowsResponsively();
         m_progress->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
         m_progress->setValue(0);
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly))
             throw AppError(file.errorString());
-        const ExportOutcome outcome = writeDelimited(m_source, file, delimitedOptions(), [this](qint64 rows) {
-            if (rows % 64 == 0) {
-                m_progress->setValue(static_cast<int>(rows));
-                QApplication::processEvents();
-            }
-            return m_running;
-        });
+        const ExportOutcome outcome = writeDelimited(m_source, file, delimitedOptions(),
+                                                     [this](qint64 rows) { return showProgress(rows); });
         if (!file.commit())
             throw AppError(file.errorString());
         m_progress->setValue(0);
@@ -261,6 +264,49 @@ void DelimitedExportDialog::exportSpreadsheet(const QString& fileName) {
         throw AppError(file.errorString());
     m_progress->setValue(0);
     reportReplaced(outcome.replacedCharacters);
+}
+
+void DelimitedExportDialog::exportWorkbook(const QString& fileName) {
+    m_stop->setEnabled(true);
+    m_running = true;
+    try {
+        const qint64 total = countRowsResponsively();
+        m_progress->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
+        m_progress->setValue(0);
+        const ExportOutcome outcome =
+            writeXlsx(m_source, fileName, ticks(), total, [this](qint64 rows) { return showProgress(rows); });
+        m_progress->setValue(0);
+        ui().showMessage(
+            outcome.stopped
+                ? QStringLiteral("Az export leállítva, a(z) %1 fájl nem készült el.").arg(fileName)
+                : fileName + QStringLiteral(" file kész."));
+    } catch (const AppError& e) {
+        ui().showError(QStringLiteral("Hiba: ") + e.message());
+    }
+    m_running = false;
+    m_stop->setEnabled(false);
+}
+
+qint64 DelimitedExportDialog::countRowsResponsively() {
+    m_source.rewind();
+    qint64 rows = 0;
+    while (m_source.next()) {
+        if (++rows % 256 == 0) {
+            QApplication::processEvents();
+            if (!m_running)
+                break; // the export that follows stops at once
+        }
+    }
+    m_source.rewind();
+    return rows;
+}
+
+bool DelimitedExportDialog::showProgress(qint64 rows) {
+    if (rows % 64 == 0) {
+        m_progress->setValue(static_cast<int>(std::min<qint64>(rows, INT_MAX)));
+        QApplication::processEvents();
+    }
+    return m_running;
 }
 
 void DelimitedExportDialog::reportReplaced(qint64 replaced) const {

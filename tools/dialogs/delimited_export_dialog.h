@@ -15,8 +15,9 @@ namespace ravaru {
 
 struct DelimitedOptions;
 
-// "Határolt szöveg export": the records of a row source to delimited text, or to an Excel 2.1
-// sheet when the file name ends in ".xls". The source stays the caller's.
+// "Határolt szöveg export": the records of a row source to delimited text, to an Excel 2.1 sheet
+// when the file name ends in ".xls", or to an .xlsx workbook when it ends in ".xlsx". The source
+// stays the caller's.
 class DelimitedExportDialog : public QDialog {
     Q_OBJECT
 
@@ -36,6 +37,13 @@ private:
     DelimitedOptions delimitedOptions() const;
     void exportDelimited(const QString& fileName);
     void exportSpreadsheet(const QString& fileName);
+    void exportWorkbook(const QString& fileName);
+    // Shows the records written so far now and then and lets pending input through; false once
+    // "Megállít" was pressed.
+    bool showProgress(qint64 rows);
+    // The records of the source, counted while pending input goes through; fewer when
+    // "Megállít" was pressed meanwhile.
+    qint64 countRowsResponsively();
     void reportReplaced(qint64 replaced) const;
 
     RowSource& m_source;
