@@ -1,5 +1,7 @@
 #include "tools/dialogs/sql_window.h"
 
+#include "common/code_page.h"
+
 #include "common/app_paths.h"
 #include "common/form_conventions.h"
 #include "common/user_interaction.h"
@@ -20,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -215,6 +218,18 @@ void SqlWindow::runScript(const QString& text) {
     m_progress->hide();
 }
 
+namespace {
+
+// A script is UTF-8 as this window saves it; one that is not (written on Windows) is read as
+// Windows-1250, so that its letters arrive instead of replacement marks.
+QString scriptText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? windows1250().decode(bytes) : text;
+}
+
+} // namespace
+
 void SqlWindow::openFile() {
     const QString name = ui().openFileName(QStringLiteral("SQL megnyitás"),
                                            QStringLiteral("SQL állományok (*.sql)"), sqlFolder());
@@ -225,7 +240,7 @@ void SqlWindow::openFile() {
         ui().showError(file.errorString());
         return;
     }
-    m_editor->setPlainText(QString::fromUtf8(file.readAll()));
+    m_editor->setPlainText(scriptText(file.readAll()));
     m_fileName = name;
 }
 
