@@ -218,7 +218,8 @@ private Q_SLOTS:
                          QStringLiteral("SELECT * FROM ravaru WHERE targy='árvíz ő';"));
             window.run();
             for (const QString& line : ui().takeLog())
-                QVERIFY2(line.startsWith(QStringLiteral("error: SQL hiba:")) ||
+                QVERIFY2(line.startsWith(QStringLiteral("open: SQL megnyitás")) ||
+                             line.startsWith(QStringLiteral("error: SQL hiba:")) ||
                              line.startsWith(QStringLiteral("message: SQL futtatás kész.")),
                          qPrintable(line.left(200)));
         }

@@ -1,9 +1,9 @@
 #include "tools/dialogs/sql_window.h"
 
-#include "common/code_page.h"
-
 #include "common/app_paths.h"
+#include "common/code_page.h"
 #include "common/form_conventions.h"
+#include "common/nullable.h"
 #include "common/user_interaction.h"
 #include "data/model_row_source.h"
 #include "tools/dialogs/delimited_export_dialog.h"
@@ -141,7 +141,9 @@ void SqlWindow::run() {
     QString text = cursor.hasSelection()
                        ? cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
                        : m_editor->toPlainText();
-    text = text.trimmed();
+    // A NUL or a lone surrogate half from a pasted or loaded text would cut or swallow a part
+    // of the statement in the driver.
+    text = storableText(text).trimmed();
     const QString upper = text.toUpper();
     if (upper.startsWith(QLatin1String("TABLE")))
         openTable(text);
