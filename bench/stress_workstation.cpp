@@ -57,17 +57,18 @@ int runWorkstation(const WorkstationTask& task) {
         openStore(kRavaruConnection, DbLocation::parse(task.store));
     } catch (const AppError& error) {
         say(QStringLiteral("error %1").arg(error.message()));
-        say(QStringLiteral("done 0 0 0 1"));
+        say(QStringLiteral("done 0 0 0 0 1"));
         return 1;
     }
-    int saved = 0;
+    int stored = 0;
     int clashes = 0;
-    int run = 0;
-    int longestRun = 0;
+    int mostTries = 0;
+    int renumbered = 0;
+    int longestRenumbered = 0;
     int errors = 0;
     for (int index = 1; index <= task.records; ++index) {
         if (QDateTime::currentMSecsSinceEpoch() > task.deadlineMs) {
-            say(QStringLiteral("error a megadott idő letelt %1 tétel után").arg(saved));
+            say(QStringLiteral("error a megadott idő letelt %1 tétel után").arg(stored));
             ++errors;
             break;
         }
@@ -77,17 +78,24 @@ int runWorkstation(const WorkstationTask& task) {
             applyNewRecordDefaults(
                 record, newRecordDefaults(Sql(), task.year, QStringLiteral("stressz"), Clock::today()));
             record.setValue(QStringLiteral("targy"), stressSubject(task.tag, task.workstation, index));
+            const int started = record.value(QStringLiteral("ravaru")).toInt();
             record.setValue(QStringLiteral("kitol"), QStringLiteral("Munkaállomás %1").arg(task.workstation));
-            // "OK": saved, or moved on to the next free number when another took this one.
-            const NewRecordSave outcome = saveNewRecord(record);
-            if (outcome.renumbered()) {
-                ++clashes;
-                longestRun = std::max(longestRun, ++run);
-            } else {
-                run = 0;
+            // "OK", as often as the form needs it: a clash moves the record on to the next free
+            // number, and the longest run of clashes tells whether a clerk gets through.
+            int tries = 0;
+            bool saved = false;
+            while (!saved) {
+                const NewRecordSave outcome = saveNewRecord(record);
+                saved = outcome.saved;
+                ++tries;
+                if (outcome.renumbered())
+                    ++clashes;
             }
+            mostTries = std::max(mostTries, tries);
+            renumbered = record.value(QStringLiteral("ravaru")).toInt() != started ? renumbered + 1 : 0;
+            longestRenumbered = std::max(longestRenumbered, renumbered);
             const RecordKey key = RecordKey::of(record);
-            ++saved;
+            ++stored;
             say(QStringLiteral("saved %1 %2 %3").arg(key.ravaru).arg(key.ev).arg(index));
             handOut(key, task.workstation);
             if (index % 2 == 0)
@@ -102,7 +110,12 @@ int runWorkstation(const WorkstationTask& task) {
         }
     }
     Connection::close(kRavaruConnection);
-    say(QStringLiteral("done %1 %2 %3 %4").arg(saved).arg(clashes).arg(longestRun).arg(errors));
+    say(QStringLiteral("done %1 %2 %3 %4 %5")
+            .arg(stored)
+            .arg(clashes)
+            .arg(mostTries)
+            .arg(longestRenumbered)
+            .arg(errors));
     return errors == 0 ? 0 : 1;
 }
 

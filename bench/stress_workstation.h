@@ -18,7 +18,8 @@ struct WorkstationTask {
 // later, a taken number moved on to the next free one), hands every record out and takes
 // every second one back, marks every third one for printing after marking and unmarking it.
 // Prints one line per saved record ("saved <ravaru> <ev> <record index>"), one per error
-// ("error <text>") and a last line "done <saved> <clashes> <longest run> <errors>".
+// ("error <text>") and a last line "done <saved> <clashes> <most tries for one record>
+// <longest run of renumbered records> <errors>".
 // Returns the process's exit code.
 int runWorkstation(const WorkstationTask& task);
 

@@ -41,7 +41,8 @@ void say(const QString& line) {
 struct WorkstationReport {
     int saved = 0;
     int clashes = 0;
-    int longestRun = 0;
+    int mostTries = 0;
+    int longestRenumbered = 0;
     int errors = 0;
     bool finished = false;
     QHash<int, RecordKey> keys; // by record index
@@ -57,11 +58,12 @@ WorkstationReport readReport(const QByteArray& output) {
             report.keys.insert(parts[3].toInt(), {parts[1].toInt(), parts[2].toInt()});
         } else if (parts.value(0) == QLatin1String("error")) {
             report.errorTexts.append(line.mid(6));
-        } else if (parts.value(0) == QLatin1String("done") && parts.size() == 5) {
+        } else if (parts.value(0) == QLatin1String("done") && parts.size() == 6) {
             report.saved = parts[1].toInt();
             report.clashes = parts[2].toInt();
-            report.longestRun = parts[3].toInt();
-            report.errors = parts[4].toInt();
+            report.mostTries = parts[3].toInt();
+            report.longestRenumbered = parts[4].toInt();
+            report.errors = parts[5].toInt();
             report.finished = true;
         }
     }
@@ -134,13 +136,15 @@ int runStress(const QString& store, int workstations, int records, int seconds) 
     }
     const double elapsed = double(clock.elapsed()) / 1000.0;
 
-    int saved = 0, clashes = 0, longestRun = 0, errors = 0, lost = 0, duplicated = 0, wrongState = 0;
+    int saved = 0, clashes = 0, mostTries = 0, longestRenumbered = 0, errors = 0, lost = 0, duplicated = 0,
+        wrongState = 0;
     const QHash<QString, StoredRecord> stored = storedRecords(tag);
     for (int w = 0; w < int(reports.size()); ++w) {
         const WorkstationReport& report = reports[w];
         saved += report.saved;
         clashes += report.clashes;
-        longestRun = std::max(longestRun, report.longestRun);
+        mostTries = std::max(mostTries, report.mostTries);
+        longestRenumbered = std::max(longestRenumbered, report.longestRenumbered);
         errors += report.errors + (report.finished ? 0 : 1);
         for (const QString& text : report.errorTexts)
             say(QStringLiteral("  %1. munkaállomás hibája: %2").arg(w + 1).arg(text));
@@ -168,8 +172,11 @@ int runStress(const QString& store, int workstations, int records, int seconds) 
             .arg(records));
     say(QStringLiteral("Mentett tételek:             %1").arg(saved));
     say(QStringLiteral("Feloldott sorszámütközések:  %1").arg(clashes));
-    say(QStringLiteral("Leghosszabb ütközéssor:      %1 (egy munkaállomás egymás utáni ütköző mentései)")
-            .arg(longestRun));
+    say(QStringLiteral("Leghosszabb ütközéssor:      %1 (ennyi OK kellett legfeljebb egy tétel mentéséhez)")
+            .arg(mostTries));
+    say(QStringLiteral(
+            "Átszámozott tételek sora:    %1 (egy munkaállomás egymás után más sorszámon mentett tételei)")
+            .arg(longestRenumbered));
     say(QStringLiteral("Hibák:                       %1").arg(errors));
     say(QStringLiteral("Elveszett tételek:           %1").arg(lost));
     say(QStringLiteral("Kétszer tárolt tételek:      %1").arg(duplicated + std::max(0, unreported)));
@@ -178,8 +185,9 @@ int runStress(const QString& store, int workstations, int records, int seconds) 
     say(QStringLiteral("Idő:                         %1 s, %2 tétel/s")
             .arg(elapsed, 0, 'f', 1)
             .arg(elapsed > 0 ? saved / elapsed : 0.0, 0, 'f', 1));
-    const bool sound = errors == 0 && lost == 0 && duplicated == 0 && unreported == 0 && twice == 0 &&
-                       wrongState == 0 && saved == workstations * records;
+    // A clerk must get through within a few presses of "OK".
+    const bool sound = errors == 0 && mostTries <= 3 && lost == 0 && duplicated == 0 && unreported == 0 &&
+                       twice == 0 && wrongState == 0 && saved == workstations * records;
     say(sound ? QStringLiteral("RENDBEN") : QStringLiteral("HIBA"));
     return sound ? 0 : 1;
 }
