@@ -50,6 +50,18 @@ template <bool Upper> void foldCase(sqlite3_context* ctx, int, sqlite3_value** a
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// SQLite's own busy handler sleeps the longer the longer it has waited, up to 100 ms at a time:
+// while other workstations keep writing, one that has waited a while wakes too seldom to find
+// the file free, and after the busy timeout its statement fails with "database is locked"
+// although the others got through hundreds of times. Trying again every millisecond until the
+// same timeout keeps every waiting workstation in the race.
+int waitWhileBusy(void*, int attempt) {
+    if (attempt >= kSqliteBusyTimeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 void prepareSqlite(QSqlDatabase& db, const DbLocation& location) {
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
@@ -58,6 +70,7 @@ void prepareSqlite(QSqlDatabase& db, const DbLocation& location) {
             const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
             sqlite3_create_function(raw, "upper", 1, flags, nullptr, &foldCase<true>, nullptr, nullptr);
             sqlite3_create_function(raw, "lower", 1, flags, nullptr, &foldCase<false>, nullptr, nullptr);
+            sqlite3_busy_handler(raw, &waitWhileBusy, nullptr);
         }
     }
     // journal_mode is the first statement that reads the file, so a file that is not a

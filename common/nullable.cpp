@@ -36,8 +36,34 @@ QString integerText(const QVariant& value) {
     return QString::number(integerOr(value, 0));
 }
 
+QString storableText(const QString& text) {
+    const auto unfit = [&text](qsizetype i) {
+        const QChar c = text.at(i);
+        if (c.isNull())
+            return true;
+        if (c.isHighSurrogate())
+            return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i == 0 || !text.at(i - 1).isHighSurrogate();
+        return false;
+    };
+    qsizetype first = 0;
+    while (first < text.size() && !unfit(first))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString fit = text.left(first);
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (!unfit(i))
+            fit.append(text.at(i));
+        else if (!text.at(i).isNull())
+            fit.append(QChar(QChar::ReplacementCharacter));
+    }
+    return fit;
+}
+
 QString sqlString(const QVariant& value) {
-    QString text = textOr(value, QString());
+    QString text = storableText(textOr(value, QString()));
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }

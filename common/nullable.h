@@ -16,7 +16,14 @@ double decimalOr(const QVariant& value, double fallback);
 // The value as a decimal integer; NULL gives "0".
 QString integerText(const QVariant& value);
 
+// The text as both engines take it, in a statement or as a value: without NUL characters
+// (PostgreSQL refuses them, and a driver may cut a statement there) and with every lone half of
+// a surrogate pair as U+FFFD (SQLite would join it with the character after it, the closing
+// quote of a literal included).
+QString storableText(const QString& text);
+
 // The value as an SQL string literal: in single quotes, each inner quote doubled; NULL gives ''.
+// The text is made storable first.
 QString sqlString(const QVariant& value);
 
 // The text cut after n characters or padded with spaces on the right to n; NULL gives n spaces.

@@ -1,6 +1,7 @@
 #include "common/sql.h"
 
 #include "common/app_error.h"
+#include "common/nullable.h"
 
 #include <QSqlError>
 
@@ -13,7 +14,7 @@ QSqlDatabase Sql::database() const {
 }
 
 QString Sql::translate(const QString& localSql) const {
-    return translateSql(localSql, Connection::dialect(m_connection));
+    return translateSql(storableText(localSql), Connection::dialect(m_connection));
 }
 
 QSqlDatabase Sql::openDatabase() const {
@@ -40,6 +41,14 @@ QSqlQuery Sql::execute(const QString& localSql, const QVariantList& values) cons
 }
 
 void Sql::exec(QSqlQuery& query) {
+    const QVariantList values = query.boundValues();
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).typeId() != QMetaType::QString || values.at(i).isNull())
+            continue;
+        const QString text = values.at(i).toString();
+        if (const QString fit = storableText(text); fit.size() != text.size() || fit != text)
+            query.bindValue(i, fit);
+    }
     if (!query.exec())
         throw DbError(engineText(query.lastError()));
 }

@@ -156,7 +156,7 @@ QVector<Table> buildTables() {
     t.append({QStringLiteral("felhasznalo"),
               Origin::Existing,
               {chr("felhasznalo", 20), chr("felhasznalo_nev", 20), chr("jelszo", 10), chr("rendszergazda", 1),
-               chr("torzsszerkeszt", 1)},
+               chr("torzsszerkeszt", 1), chr("jelszo_hash", 128)},
               {QStringLiteral("felhasznalo")},
               {},
               {}});

@@ -1,6 +1,7 @@
 #include "data/stored_value.h"
 
 #include "common/app_error.h"
+#include "common/nullable.h"
 #include "data/schema.h"
 
 #include <QDate>
@@ -15,7 +16,7 @@ const schema::Field* schemaField(const QString& table, const QString& field) {
 }
 
 QVariant storedText(const QVariant& value, int width) {
-    const QString text = value.isNull() ? QString() : value.toString().left(width);
+    const QString text = value.isNull() ? QString() : storableText(value.toString()).left(width);
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 

@@ -516,15 +516,13 @@ bool Tfrm_Szerkeszt::save(QSqlRecord& record) {
         if (!m_new)
             return saveChanges(record);
         const NewRecordSave outcome = saveNewRecord(record, m_connection);
-        if (outcome.saved)
-            return true;
-        // Another workstation saved a record under this number meanwhile: nothing typed is lost.
-        m_record.setValue(QStringLiteral("ravaru"), outcome.newNumber);
-        showNumber();
-        ui().showMessage(QStringLiteral("Ezt a sorszámot (%1) közben egy másik munkaállomás már kiosztotta. "
-                                        "A tétel új sorszáma: %2. A mentéshez nyomja meg ismét az OK gombot.")
-                             .arg(outcome.takenNumber)
-                             .arg(outcome.newNumber));
+        if (outcome.renumbered())
+            ui().showMessage(
+                QStringLiteral("Ezt a sorszámot (%1) közben egy másik munkaállomás már kiosztotta. "
+                               "A tétel a következő szabad sorszámmal (%2) lett mentve.")
+                    .arg(outcome.takenNumber)
+                    .arg(outcome.newNumber));
+        return true;
     } catch (const AppError& error) {
         ui().showError(error.message());
     }

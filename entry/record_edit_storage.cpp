@@ -5,6 +5,7 @@
 #include "data/record_rules.h"
 #include "data/schema.h"
 #include "data/stored_value.h"
+#include "entry/numbering_transaction.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -176,20 +177,24 @@ bool writeIfStillHeld(const RecordKey& key, const QList<FieldChange>& writes, co
     return query.numRowsAffected() > 0;
 }
 
+// The record keeps the number it showed while that is free. When another workstation stored a
+// record under it meanwhile, the record takes the next free number of its year and is stored
+// at once: asking the user to save again would let the other workstations take that number
+// too, again and again while they keep saving. Checking, numbering and storing happen in one
+// transaction that the other workstations' numbering waits for, so the number is still free
+// when the record is stored.
 NewRecordSave saveNewRecord(QSqlRecord& record, const QString& connection) {
-    try {
-        insertRecord(record, connection);
-        return {true, 0, 0};
-    } catch (const DbError&) {
-        const RecordKey key = RecordKey::of(record);
-        // The engine's texts of a key violation differ between backends and versions; that
-        // the key is present now is what tells.
-        if (!recordExists(key, connection))
-            throw;
-        const int next = nextSequenceNumber(Sql(connection), key.ev);
-        record.setValue(QStringLiteral("ravaru"), next);
-        return {false, key.ravaru, next};
+    NumberingTransaction transaction(connection);
+    const RecordKey key = RecordKey::of(record);
+    NewRecordSave outcome{true, 0, 0};
+    if (recordExists(key, connection)) {
+        outcome.takenNumber = key.ravaru;
+        outcome.newNumber = nextSequenceNumber(Sql(connection), key.ev);
+        record.setValue(QStringLiteral("ravaru"), outcome.newNumber);
     }
+    insertRecord(record, connection);
+    transaction.commit();
+    return outcome;
 }
 
 } // namespace ravaru

@@ -79,15 +79,15 @@ bool writeIfStillHeld(const RecordKey& key, const QList<FieldChange>& writes, co
 // The outcome of saving a new record.
 struct NewRecordSave {
     bool saved = false;
-    // When another workstation stored a record under the same number meanwhile: the record is
-    // not saved and now carries the next free number of its year.
+    // When another workstation stored a record under the same number meanwhile: the number that
+    // was taken and the next free number of the year, under which the record was stored.
     int takenNumber = 0;
     int newNumber = 0;
+    bool renumbered() const { return takenNumber != 0; }
 };
 
-// Inserts a new record. When its number was taken meanwhile, the record gets the next free
-// number of its year instead of being lost, and is saved on the next call. Any other refusal
-// throws DbError.
+// Inserts a new record. When its number was taken meanwhile, the record is stored under the
+// next free number of its year instead, and carries it. Any other refusal throws DbError.
 NewRecordSave saveNewRecord(QSqlRecord& record, const QString& connection = kRavaruConnection);
 
 } // namespace ravaru

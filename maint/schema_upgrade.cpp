@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "data/password_storage.h"
 #include "data/search_text.h"
 #include "data/store.h"
 #include "maint/table_indexes.h"
@@ -187,6 +188,11 @@ void upgradeSchema(OperationReport& report) {
         transaction.commit();
     }
     installTrigramIndex(kMaintConnection);
+
+    // Passwords that older versions kept as typed are replaced by their hashes.
+    MaintTransaction transaction;
+    hashPlainPasswords(kMaintConnection);
+    transaction.commit();
 }
 
 } // namespace ravaru

@@ -8,9 +8,10 @@ namespace ravaru {
 
 std::optional<UserRights> checkCredentials(const QString& code, const QString& password,
                                            const QString& connection) {
-    const std::optional<UserRecord> user = UserTable(connection).find(code);
+    const UserTable table(connection);
+    const std::optional<UserRecord> user = table.find(code);
     // An empty stored password is NULL: it matches nothing, not even an empty field.
-    if (!user || user->jelszo.isEmpty() || user->jelszo != password)
+    if (!user || !table.passwordMatches(code, password))
         return std::nullopt;
     return UserRights{user->felhasznalo, user->rendszergazda, user->torzsSzerkeszt};
 }

@@ -3,6 +3,8 @@
 #include "common/app_error.h"
 #include "common/nullable.h"
 #include "common/sql.h"
+#include "data/password_hash.h"
+#include "data/password_storage.h"
 #include "data/stored_value.h"
 
 #include <QSqlError>
@@ -19,18 +21,47 @@ QVariant storedText(const QString& field, const QString& text) {
     return storedValue(QStringLiteral("felhasznalo"), field, text);
 }
 
-UserRecord readUser(const QSqlQuery& query) {
-    return {textOr(query.value(0), {}), textOr(query.value(1), {}), textOr(query.value(2), {}),
-            query.value(3).toString() == QLatin1String("I"), query.value(4).toString() == QLatin1String("I")};
+// The columns read: code, name, the two rights, the password kept as typed and its hash.
+QString selectUsers(bool hashes) {
+    return QStringLiteral("SELECT felhasznalo,felhasznalo_nev,rendszergazda,torzsszerkeszt,jelszo,%1 FROM "
+                          "felhasznalo")
+        .arg(hashes ? QStringLiteral("jelszo_hash") : QStringLiteral("NULL"));
 }
 
-const QString kSelectUsers =
-    QStringLiteral("SELECT felhasznalo,felhasznalo_nev,jelszo,rendszergazda,torzsszerkeszt FROM felhasznalo");
+bool hasPassword(const QSqlQuery& query) {
+    return !textOr(query.value(4), {}).isEmpty() || !textOr(query.value(5), {}).isEmpty();
+}
+
+UserRecord readUser(const QSqlQuery& query) {
+    return {textOr(query.value(0), {}), textOr(query.value(1), {}),
+            hasPassword(query) ? kKeptPassword : QString(), query.value(2).toString() == QLatin1String("I"),
+            query.value(3).toString() == QLatin1String("I")};
+}
+
+// The values of columns jelszo and jelszo_hash for a password typed: the password cut to its
+// width, as its hash where the store has the column for it.
+std::pair<QVariant, QVariant> passwordColumns(const QString& typed, bool hashes) {
+    const QString password = typed.left(kPasswordWidth);
+    if (!hashes)
+        return {storedText(QStringLiteral("jelszo"), password), QVariant()};
+    return {QVariant(QMetaType(QMetaType::QString)),
+            storedText(QStringLiteral("jelszo_hash"), hashPassword(password))};
+}
+
+QString passwordAssignments(bool hashes) {
+    return hashes ? QStringLiteral("jelszo=?,jelszo_hash=?") : QStringLiteral("jelszo=?");
+}
+
+void bindPassword(QSqlQuery& query, const QString& typed, bool hashes) {
+    const auto [plain, hash] = passwordColumns(typed, hashes);
+    query.addBindValue(plain);
+    if (hashes)
+        query.addBindValue(hash);
+}
 
 void bindUser(QSqlQuery& query, const UserRecord& user) {
     query.addBindValue(storedText(QStringLiteral("felhasznalo"), user.felhasznalo));
     query.addBindValue(storedText(QStringLiteral("felhasznalo_nev"), user.felhasznaloNev));
-    query.addBindValue(storedText(QStringLiteral("jelszo"), user.jelszo));
     query.addBindValue(flagLetter(user.rendszergazda));
     query.addBindValue(flagLetter(user.torzsSzerkeszt));
 }
@@ -44,10 +75,12 @@ void requireCode(const UserRecord& user) {
 
 } // namespace
 
-UserTable::UserTable(QString connection) : m_connection(std::move(connection)) {}
+UserTable::UserTable(QString connection)
+    : m_connection(std::move(connection)), m_hashes(storeHashesPasswords(m_connection)) {}
 
 QVector<UserRecord> UserTable::all() const {
-    QSqlQuery query = Sql(m_connection).prepare(kSelectUsers + QStringLiteral(" ORDER BY felhasznalo"));
+    QSqlQuery query =
+        Sql(m_connection).prepare(selectUsers(m_hashes) + QStringLiteral(" ORDER BY felhasznalo"));
     Sql::exec(query);
     QVector<UserRecord> users;
     while (query.next())
@@ -60,7 +93,8 @@ std::optional<UserRecord> UserTable::find(const QString& code) const {
     if (code.isEmpty() ||
         code.size() > fieldWidth(QStringLiteral("felhasznalo"), QStringLiteral("felhasznalo")))
         return std::nullopt;
-    QSqlQuery query = Sql(m_connection).prepare(kSelectUsers + QStringLiteral(" WHERE felhasznalo=?"));
+    QSqlQuery query =
+        Sql(m_connection).prepare(selectUsers(m_hashes) + QStringLiteral(" WHERE felhasznalo=?"));
     query.addBindValue(code);
     Sql::exec(query);
     while (query.next()) {
@@ -74,21 +108,29 @@ std::optional<UserRecord> UserTable::find(const QString& code) const {
 
 void UserTable::insert(const UserRecord& user) const {
     requireCode(user);
-    QSqlQuery query = Sql(m_connection)
-                          .prepare(QStringLiteral("INSERT INTO felhasznalo (felhasznalo,"
-                                                  "felhasznalo_nev,jelszo,rendszergazda,"
-                                                  "torzsszerkeszt) VALUES (?,?,?,?,?)"));
+    QSqlQuery query =
+        Sql(m_connection)
+            .prepare(QStringLiteral("INSERT INTO felhasznalo (felhasznalo,felhasznalo_nev,"
+                                    "rendszergazda,torzsszerkeszt,%1) VALUES (?,?,?,?,?%2)")
+                         .arg(m_hashes ? QStringLiteral("jelszo,jelszo_hash") : QStringLiteral("jelszo"),
+                              m_hashes ? QStringLiteral(",?") : QString()));
     bindUser(query, user);
+    bindPassword(query, user.jelszo, m_hashes);
     Sql::exec(query);
 }
 
 void UserTable::update(const QString& originalCode, const UserRecord& user) const {
     requireCode(user);
-    QSqlQuery query = Sql(m_connection)
-                          .prepare(QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,"
-                                                  "felhasznalo_nev=?,jelszo=?,rendszergazda=?,"
-                                                  "torzsszerkeszt=? WHERE felhasznalo=?"));
+    // The password kept stands for the stored one, which stays as it is.
+    const bool newPassword = user.jelszo != kKeptPassword;
+    QSqlQuery query =
+        Sql(m_connection)
+            .prepare(QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,felhasznalo_nev=?,"
+                                    "rendszergazda=?,torzsszerkeszt=?%1 WHERE felhasznalo=?")
+                         .arg(newPassword ? QLatin1Char(',') + passwordAssignments(m_hashes) : QString()));
     bindUser(query, user);
+    if (newPassword)
+        bindPassword(query, user.jelszo, m_hashes);
     query.addBindValue(originalCode);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
@@ -105,13 +147,38 @@ void UserTable::remove(const QString& code) const {
 }
 
 void UserTable::setPassword(const QString& code, const QString& password) const {
-    QSqlQuery query =
-        Sql(m_connection).prepare(QStringLiteral("UPDATE felhasznalo SET jelszo=? WHERE felhasznalo=?"));
-    query.addBindValue(storedText(QStringLiteral("jelszo"), password));
+    QSqlQuery query = Sql(m_connection)
+                          .prepare(QStringLiteral("UPDATE felhasznalo SET %1 WHERE felhasznalo=?")
+                                       .arg(passwordAssignments(m_hashes)));
+    bindPassword(query, password, m_hashes);
     query.addBindValue(code);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
+}
+
+bool UserTable::passwordMatches(const QString& code, const QString& password) const {
+    // A password wider than its field was never stored; the code is compared as find() does.
+    if (password.size() > kPasswordWidth || !find(code))
+        return false;
+    QSqlQuery query =
+        Sql(m_connection).prepare(selectUsers(m_hashes) + QStringLiteral(" WHERE felhasznalo=?"));
+    query.addBindValue(code);
+    Sql::exec(query);
+    while (query.next()) {
+        if (query.value(0).toString() != code)
+            continue;
+        const QString hash = textOr(query.value(5), {});
+        if (!hash.isEmpty())
+            return ravaru::passwordMatches(hash, password);
+        const QString plain = textOr(query.value(4), {});
+        if (plain.isEmpty() || plain != password)
+            return false;
+        if (m_hashes)
+            setPassword(code, password); // kept as typed by an older version: hashed from now on
+        return true;
+    }
+    return false;
 }
 
 } // namespace ravaru

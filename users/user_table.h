@@ -9,9 +9,10 @@
 namespace ravaru {
 
 // Reads and writes the rows of table felhasznalo. Every value goes to the engine as a bound
-// parameter, so quotes in codes, names and passwords are stored as typed. Texts are cut to their
-// field widths, and an empty text is stored as NULL. Every failure throws DbError with the
-// engine's text.
+// parameter, so quotes in codes and names are stored as typed. Texts are cut to their field
+// widths, and an empty text is stored as NULL. A password is cut to its width and stored as its
+// salted hash (data/password_hash.h); only a store that lacks the hash column still gets it as
+// typed. Every failure throws DbError with the engine's text.
 class UserTable {
 public:
     explicit UserTable(QString connection = kRavaruConnection);
@@ -32,8 +33,14 @@ public:
     // Sets a user's password; refused when the row no longer exists.
     void setPassword(const QString& code, const QString& password) const;
 
+    // Whether `password` is the stored password of the user with that code (exactly, letter
+    // case included). A user without a password matches nothing. A password found kept as typed
+    // is replaced by its hash when it matches.
+    bool passwordMatches(const QString& code, const QString& password) const;
+
 private:
     QString m_connection;
+    bool m_hashes;
 };
 
 } // namespace ravaru

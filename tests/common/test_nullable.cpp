@@ -58,6 +58,17 @@ private Q_SLOTS:
         QTest::newRow("empty") << QVariant(QString()) << "''";
         QTest::newRow("wildcards kept") << QVariant(QStringLiteral("%ÁRVÍZ_%")) << "'%ÁRVÍZ_%'";
         QTest::newRow("number") << QVariant(5) << "'5'";
+        QTest::newRow("NUL dropped") << QVariant(QStringLiteral("a") + QChar(0) + QStringLiteral("'b"))
+                                     << "'a''b'";
+        // SQLite would join a lone half with the quote after it.
+        QTest::newRow("lone high surrogate")
+            << QVariant(QStringLiteral("x") + QChar(0xd800)) << QStringLiteral("'x\uFFFD'");
+        QTest::newRow("lone low surrogate")
+            << QVariant(QString(QChar(0xdc00)) + QStringLiteral("y")) << QStringLiteral("'\uFFFDy'");
+        QTest::newRow("pair kept") << QVariant(QStringLiteral("\U0001F600"))
+                                   << QStringLiteral("'\U0001F600'");
+        QTest::newRow("control characters kept")
+            << QVariant(QStringLiteral("a\tb\r\n\x1b")) << QStringLiteral("'a\tb\r\n\x1b'");
     }
     void sqlStrings() {
         QFETCH(QVariant, value);

@@ -1,5 +1,5 @@
 // The record edit form beside a second workstation (a second connection to the same store):
-// a sequence number taken meanwhile keeps the typed record and moves it to the next free
+// a sequence number taken meanwhile keeps the typed record and stores it under the next free
 // number; a record deleted before or during editing is reported and no other record changes;
 // two workstations editing one record each keep what they changed, and where both changed the
 // same field the later one decides in "Ütköző módosítás" which value stays.
@@ -23,8 +23,8 @@ void atTheOtherWorkstation(const QString& statement) {
 
 QString numberTakenMessage(int taken, int next) {
     return QStringLiteral(
-               "message: Ezt a sorszámot (%1) közben egy másik munkaállomás már kiosztotta. A tétel új "
-               "sorszáma: %2. A mentéshez nyomja meg ismét az OK gombot.")
+               "message: Ezt a sorszámot (%1) közben egy másik munkaállomás már kiosztotta. A tétel a "
+               "következő szabad sorszámmal (%2) lett mentve.")
         .arg(taken)
         .arg(next);
 }
@@ -114,7 +114,6 @@ private Q_SLOTS:
         const QString subject = QStringLiteral("Árvíz 'kár' \"jegyzőkönyv\" 100%");
         int ravaru = 0;
         int year = 0;
-        QStringList messages;
         const bool saved = runNew(ravaru, year, [&](QDialog* form) {
             QCOMPARE(textOf(form, "ravaru"), QStringLiteral("4"));
             retype(form->findChild<QWidget*>(QStringLiteral("targy")), subject);
@@ -124,30 +123,18 @@ private Q_SLOTS:
             atTheOtherWorkstation(QStringLiteral(
                 "INSERT INTO ravaru (ravaru,ev,targy,torolve) VALUES (4,2024,'Másik gép','N');"));
             pressCtrlEnter();
-            QVERIFY(form->isVisible());
-            messages += ui().takeLog();
-            QCOMPARE(textOf(form, "ravaru"), QStringLiteral("5"));
-            QCOMPARE(textOf(form, "targy"), subject);
-            QCOMPARE(textOf(form, "kitol"), QStringLiteral("Őry Ödön"));
-
-            // Taken again before the user presses "OK" once more.
-            atTheOtherWorkstation(QStringLiteral(
-                "INSERT INTO ravaru (ravaru,ev,targy,torolve) VALUES (5,2024,'Harmadik gép','N');"));
-            child<QAbstractButton>(form, "btnOK")->click();
-            QVERIFY(form->isVisible());
-            messages += ui().takeLog();
-            QCOMPARE(textOf(form, "ravaru"), QStringLiteral("6"));
-            child<QAbstractButton>(form, "btnOK")->click();
+            // Stored at once under the next free number: asking to save again would let the
+            // other workstations take that one too.
+            QVERIFY(!form->isVisible());
         });
-        QCOMPARE(messages, QStringList({numberTakenMessage(4, 5), numberTakenMessage(5, 6)}));
+        QCOMPARE(ui().takeLog(), QStringList({numberTakenMessage(4, 5)}));
         QVERIFY(saved);
-        QCOMPARE(ravaru, 6);
+        QCOMPARE(ravaru, 5);
         QCOMPARE(year, 2024);
         QCOMPARE(
             queryText(QStringLiteral("SELECT ravaru,ev,targy,kitol,az1 FROM ravaru WHERE ravaru>=4 ORDER BY "
                                      "ev,ravaru;")),
-            QStringLiteral("4|2023|NULL|NULL|NULL;4|2024|Másik gép|NULL|NULL;5|2024|Harmadik gép|NULL|NULL;"
-                           "6|2024|%1|Őry Ödön|7")
+            QStringLiteral("4|2023|NULL|NULL|NULL;4|2024|Másik gép|NULL|NULL;5|2024|%1|Őry Ödön|7")
                 .arg(subject));
     }
 

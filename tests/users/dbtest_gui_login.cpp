@@ -158,7 +158,8 @@ private Q_SLOTS:
         QTest::mouseClick(button("btnUjJelszo"), Qt::LeftButton);
         QCOMPARE(ui().takeLog(), (QStringList{"input: Add meg az új jelszót", "input: Add újra az új jelszót",
                                               "message: Jelszó változtatás kész."}));
-        QCOMPARE(userRow(QStringLiteral("kata")), QStringLiteral("kata|Kiss Kata|Új'jelszó1|N|I"));
+        QCOMPARE(userRow(QStringLiteral("kata"), QStringLiteral("Új'jelszó1")),
+                 QStringLiteral("kata|Kiss Kata|Új'jelszó1|N|I"));
         QVERIFY(m_dialog->isVisible());
 
         // The password box still holds the old password.
@@ -190,7 +191,8 @@ private Q_SLOTS:
             ui().pushAnswer(answer);
         QTest::mouseClick(button("btnUjJelszo"), Qt::LeftButton);
         QCOMPARE(ui().log().last(), shown);
-        QCOMPARE(userRow(QStringLiteral("kata")), QStringLiteral("kata|Kiss Kata|AbC|N|I"));
+        QCOMPARE(userRow(QStringLiteral("kata"), QStringLiteral("AbC")),
+                 QStringLiteral("kata|Kiss Kata|AbC|N|I"));
         QVERIFY(m_dialog->isVisible());
     }
 
@@ -231,7 +233,8 @@ private Q_SLOTS:
         });
         QVERIFY(!runLogin());
         QCOMPARE(ui().log().last(), QStringLiteral("message: Jelszó változtatás kész."));
-        QCOMPARE(userRow(QStringLiteral("kata")), QStringLiteral("kata|Kiss Kata|uj|N|I"));
+        QCOMPARE(userRow(QStringLiteral("kata"), QStringLiteral("uj")),
+                 QStringLiteral("kata|Kiss Kata|uj|N|I"));
     }
 
     // Last: the store loses its user table.

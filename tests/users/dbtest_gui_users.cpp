@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(start.code + start.name + start.password + start.confirmation, QString());
         QVERIFY(!start.administrator && !start.masterData);
         QCOMPARE(ui().log().join(QLatin1Char('\n')), QString());
-        QCOMPARE(userRow(QStringLiteral("új'ember")),
+        QCOMPARE(userRow(QStringLiteral("új'ember"), QStringLiteral("jel'szó")),
                  QStringLiteral("új'ember|Új \"Ember\"|jel'szó|%1").arg(flags));
         QCOMPARE(currentCode(), QStringLiteral("új'ember"));
         QCOMPARE(counter(),
@@ -251,11 +251,13 @@ private Q_SLOTS:
         }
         QVERIFY(start.opened);
         QCOMPARE(start.code, QStringLiteral("kata"));
-        QCOMPARE(start.password, QStringLiteral("AbC"));
-        QCOMPARE(start.confirmation, QStringLiteral("AbC"));
+        // The stored password cannot be shown: both boxes hold its stand-in.
+        QCOMPARE(start.password, kKeptPassword);
+        QCOMPARE(start.confirmation, kKeptPassword);
         QVERIFY(start.masterData && !start.administrator);
         QCOMPARE(ui().log(), QStringList());
-        QCOMPARE(userRow(QStringLiteral("kata")), QStringLiteral("kata|Kiss Katalin|AbC|N|I"));
+        QCOMPARE(userRow(QStringLiteral("kata"), QStringLiteral("AbC")),
+                 QStringLiteral("kata|Kiss Katalin|AbC|N|I"));
         QCOMPARE(currentCode(), QStringLiteral("kata"));
     }
 

@@ -2,6 +2,7 @@
 #include "common/app_error.h"
 #include "common/beall.h"
 #include "common/user_interaction.h"
+#include "data/password_storage.h"
 #include "tests/fixtures/program_fixture.h"
 #include "tests/users/user_fixture.h"
 #include "users/credentials.h"
@@ -166,8 +167,7 @@ private Q_SLOTS:
         TBeall record;
         QCOMPARE(int(changeOwnPassword(QStringLiteral("kata"), current, record)), outcome);
         QCOMPARE(ui().log(), log);
-        QCOMPARE(queryText(QStringLiteral("SELECT jelszo FROM felhasznalo WHERE felhasznalo='kata';")),
-                 stored);
+        QCOMPARE(storedPassword(QStringLiteral("kata"), stored), stored);
         // A passed check has filled the record, whatever happened after it.
         QCOMPARE(record.felhasznalo,
                  outcome == int(PasswordChange::Refused) ? QString() : QStringLiteral("kata"));
@@ -194,24 +194,77 @@ private Q_SLOTS:
         QVERIFY(!canLogIn(QStringLiteral("kata"), QStringLiteral("AbC")));
     }
 
+    // No password can be read from the store: the seeded ones and one set through the table
+    // are kept only as hashes. A password that an older version kept as typed turns into its
+    // hash at the user's first login, and the upgrade turns every remaining one.
+    void passwordsAreKeptOnlyAsHashes() {
+        UserTable().setPassword(QStringLiteral("kata"), QStringLiteral("Friss'jel"));
+        const QString everything =
+            queryText(QStringLiteral("SELECT * FROM felhasznalo ORDER BY felhasznalo;"));
+        for (const char* password : {"Titok1", "Friss'jel", "Friss''jel", "a'b\"c", "0123456789"})
+            QVERIFY2(!everything.contains(QString::fromUtf8(password)), password);
+
+        for (const char* values : {"'regi','Régi Rudolf','Régi1'", "'regebbi','Régebbi Réka','Régebbi2'"})
+            Sql().execute(
+                QStringLiteral("INSERT INTO felhasznalo (felhasznalo,felhasznalo_nev,jelszo,rendszergazda,"
+                               "torzsszerkeszt) VALUES (%1,'N','N');")
+                    .arg(QString::fromUtf8(values)));
+        QCOMPARE(storedPassword(QStringLiteral("regi"), QStringLiteral("Régi1")),
+                 QStringLiteral("olvasható: Régi1"));
+        QVERIFY(!canLogIn(QStringLiteral("regi"), QStringLiteral("régi1")));
+        QCOMPARE(storedPassword(QStringLiteral("regi"), QStringLiteral("Régi1")),
+                 QStringLiteral("olvasható: Régi1"));
+        QVERIFY(canLogIn(QStringLiteral("regi"), QStringLiteral("Régi1")));
+        QCOMPARE(storedPassword(QStringLiteral("regi"), QStringLiteral("Régi1")), QStringLiteral("Régi1"));
+        QVERIFY(canLogIn(QStringLiteral("regi"), QStringLiteral("Régi1")));
+        QVERIFY(!canLogIn(QStringLiteral("regi"), QStringLiteral("régi1")));
+
+        hashPlainPasswords();
+        QCOMPARE(storedPassword(QStringLiteral("regebbi"), QStringLiteral("Régebbi2")),
+                 QStringLiteral("Régebbi2"));
+        QCOMPARE(queryText(QStringLiteral("SELECT COUNT(*) FROM felhasznalo WHERE jelszo IS NOT NULL;")),
+                 QStringLiteral("0"));
+        QVERIFY(canLogIn(QStringLiteral("regebbi"), QStringLiteral("Régebbi2")));
+        QVERIFY(canLogIn(QStringLiteral("kata"), QStringLiteral("Friss'jel")));
+    }
+
+    // A store of an older version has no column for the hashes: its passwords work as typed
+    // until the upgrade adds the column and hashes them.
+    void olderStoreKeepsPasswordsUntilTheUpgrade() {
+        Sql().execute(QStringLiteral("ALTER TABLE felhasznalo DROP COLUMN jelszo_hash;"));
+        Sql().execute(QStringLiteral("UPDATE felhasznalo SET jelszo='AbC' WHERE felhasznalo='kata';"));
+        QVERIFY(canLogIn(QStringLiteral("kata"), QStringLiteral("AbC")));
+        QVERIFY(!canLogIn(QStringLiteral("kata"), QStringLiteral("abc")));
+        QVERIFY(
+            !canLogIn(QStringLiteral("admin"), QStringLiteral("Titok1"))); // its hash went with the column
+        UserTable().setPassword(QStringLiteral("kata"), QStringLiteral("Új'1"));
+        QCOMPARE(queryText(QStringLiteral("SELECT jelszo FROM felhasznalo WHERE felhasznalo='kata';")),
+                 QStringLiteral("Új'1"));
+        hashPlainPasswords();
+        QCOMPARE(storedPassword(QStringLiteral("kata"), QStringLiteral("Új'1")), QStringLiteral("Új'1"));
+        QVERIFY(canLogIn(QStringLiteral("kata"), QStringLiteral("Új'1")));
+    }
+
     void tableListsUsersInCodeOrder() {
         const QVector<UserRecord> users = UserTable().all();
         QStringList codes;
         for (const UserRecord& user : users)
             codes.append(user.felhasznalo);
         QCOMPARE(codes, (QStringList{"admin", kTwentyCharCode, "kata", "nopass", "o'brien"}));
-        QCOMPARE(users.at(4), (UserRecord{"o'brien", "O'Brien Pál", "a'b\"c", false, false}));
+        // A stored password is not read back: a stand-in for it is.
+        QCOMPARE(users.at(4), (UserRecord{"o'brien", "O'Brien Pál", kKeptPassword, false, false}));
         QCOMPARE(users.at(3), (UserRecord{"nopass", "Jelszó Nélkül", "", true, true}));
         QCOMPARE(users.at(1).felhasznaloNev, QString());
     }
 
     void insertStoresCutValuesAndNulls() {
         UserTable().insert({QStringLiteral("új'kód\"1"), QString(), QStringLiteral("jel'szó"), true, false});
-        QCOMPARE(userRow(QStringLiteral("új'kód\"1")), QStringLiteral("új'kód\"1|NULL|jel'szó|I|N"));
+        QCOMPARE(userRow(QStringLiteral("új'kód\"1"), QStringLiteral("jel'szó")),
+                 QStringLiteral("új'kód\"1|NULL|jel'szó|I|N"));
 
         UserTable().insert({QString(25, u'k'), QStringLiteral("Árvíztűrő Tükörfúrógép Kft"),
                             QString(12, u'p'), false, true});
-        QCOMPARE(userRow(QString(20, u'k')),
+        QCOMPARE(userRow(QString(20, u'k'), QString(10, u'p')),
                  QStringLiteral("%1|Árvíztűrő Tükörfúróg|%2|N|I").arg(QString(20, u'k'), QString(10, u'p')));
     }
 
@@ -262,7 +315,8 @@ private Q_SLOTS:
         UserTable().update(QStringLiteral("o'brien"), {QStringLiteral("o'neill"), QStringLiteral("O'Neill"),
                                                        QStringLiteral("q'"), true, true});
         QCOMPARE(userRow(QStringLiteral("o'brien")), QString());
-        QCOMPARE(userRow(QStringLiteral("o'neill")), QStringLiteral("o'neill|O'Neill|q'|I|I"));
+        QCOMPARE(userRow(QStringLiteral("o'neill"), QStringLiteral("q'")),
+                 QStringLiteral("o'neill|O'Neill|q'|I|I"));
         UserTable().remove(QStringLiteral("o'neill"));
         QCOMPARE(userRow(QStringLiteral("o'neill")), QString());
         QCOMPARE(userCount(), 4);
@@ -319,7 +373,7 @@ private Q_SLOTS:
             original.isEmpty() ? std::nullopt : std::optional<QString>(original);
         QCOMPARE(saveUser(UserTable(), user, confirmation, originalCode), message);
         if (message.isEmpty()) {
-            QCOMPARE(userRow(code), QStringLiteral("%1|Név|pw|N|I").arg(code));
+            QCOMPARE(userRow(code, QStringLiteral("pw")), QStringLiteral("%1|Név|pw|N|I").arg(code));
         } else {
             QCOMPARE(queryText(QStringLiteral("SELECT * FROM felhasznalo ORDER BY felhasznalo;")), before);
         }

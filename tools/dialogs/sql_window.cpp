@@ -1,7 +1,9 @@
 #include "tools/dialogs/sql_window.h"
 
 #include "common/app_paths.h"
+#include "common/code_page.h"
 #include "common/form_conventions.h"
+#include "common/nullable.h"
 #include "common/user_interaction.h"
 #include "data/model_row_source.h"
 #include "tools/dialogs/delimited_export_dialog.h"
@@ -20,6 +22,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -138,7 +141,9 @@ void SqlWindow::run() {
     QString text = cursor.hasSelection()
                        ? cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
                        : m_editor->toPlainText();
-    text = text.trimmed();
+    // A NUL or a lone surrogate half from a pasted or loaded text would cut or swallow a part
+    // of the statement in the driver.
+    text = storableText(text).trimmed();
     const QString upper = text.toUpper();
     if (upper.startsWith(QLatin1String("TABLE")))
         openTable(text);
@@ -215,6 +220,18 @@ void SqlWindow::runScript(const QString& text) {
     m_progress->hide();
 }
 
+namespace {
+
+// A script is UTF-8 as this window saves it; one that is not (written on Windows) is read as
+// Windows-1250, so that its letters arrive instead of replacement marks.
+QString scriptText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? windows1250().decode(bytes) : text;
+}
+
+} // namespace
+
 void SqlWindow::openFile() {
     const QString name = ui().openFileName(QStringLiteral("SQL megnyitás"),
                                            QStringLiteral("SQL állományok (*.sql)"), sqlFolder());
@@ -225,7 +242,7 @@ void SqlWindow::openFile() {
         ui().showError(file.errorString());
         return;
     }
-    m_editor->setPlainText(QString::fromUtf8(file.readAll()));
+    m_editor->setPlainText(scriptText(file.readAll()));
     m_fileName = name;
 }
 
