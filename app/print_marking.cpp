@@ -6,6 +6,7 @@
 #include "common/nullable.h"
 #include "common/sql.h"
 #include "data/command_host.h"
+#include "data/history.h"
 #include "entry/choose_from_list.h"
 #include "entry/number_input.h"
 #include "entry/period_input.h"
@@ -17,9 +18,10 @@ namespace ravaru {
 
 namespace {
 
-// Runs the statement and repositions on the record.
+// Runs the statement with one history line (the statement and the rows it marked) and
+// repositions on the record.
 void run(CommandHost& host, const QString& statement, const RecordKey& key) {
-    Sql().execute(statement);
+    history::changeRows(history::Kind::Mark, statement);
     host.refreshAndReposition(key);
 }
 
@@ -33,10 +35,10 @@ void toggleCurrent(CommandHost& host) {
     const QSqlRecord record = host.currentRecord();
     const RecordKey key = RecordKey::of(record);
     const bool marked = record.value(QStringLiteral("nyomtatni")).toString() == QLatin1String("I");
-    run(host,
-        QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
-            recordCondition(key.ravaru, key.ev),
-        {key.ravaru, 0});
+    history::changeRecord(history::Kind::Mark, key,
+                          QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
+                              recordCondition(key.ravaru, key.ev));
+    host.refreshAndReposition({key.ravaru, 0});
     // One row down, so that pressing F3 again marks the next record.
     host.moveToNextRow();
 }

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/nullable.h"
 #include "common/sql.h"
+#include "data/history.h"
 #include "data/stored_value.h"
 
 #include <QSqlError>
@@ -14,6 +15,12 @@ namespace {
 
 const QString kMissingRow = QStringLiteral("A felhasználó (%1) már nem szerepel az adatbázisban.");
 const QString kMissingCode = QStringLiteral("A felhasználó kódja nincs megadva.");
+
+// A change of a user row with its history line; the password shows only as changed.
+history::RowChange userChange(history::Kind kind, const QString& code, const QString& connection) {
+    return {kind, QStringLiteral("felhasznalo"), QStringLiteral("felhasznalo"),
+            code, {QStringLiteral("jelszo")},    connection};
+}
 
 QVariant storedText(const QString& field, const QString& text) {
     return storedValue(QStringLiteral("felhasznalo"), field, text);
@@ -78,8 +85,10 @@ void UserTable::insert(const UserRecord& user) const {
                           .prepare(QStringLiteral("INSERT INTO felhasznalo (felhasznalo,"
                                                   "felhasznalo_nev,jelszo,rendszergazda,"
                                                   "torzsszerkeszt) VALUES (?,?,?,?,?)"));
+    history::RowChange change = userChange(history::Kind::New, user.felhasznalo, m_connection);
     bindUser(query, user);
     Sql::exec(query);
+    change.done(storedText(QStringLiteral("felhasznalo"), user.felhasznalo));
 }
 
 void UserTable::update(const QString& originalCode, const UserRecord& user) const {
@@ -88,30 +97,36 @@ void UserTable::update(const QString& originalCode, const UserRecord& user) cons
                           .prepare(QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,"
                                                   "felhasznalo_nev=?,jelszo=?,rendszergazda=?,"
                                                   "torzsszerkeszt=? WHERE felhasznalo=?"));
+    history::RowChange change = userChange(history::Kind::Change, originalCode, m_connection);
     bindUser(query, user);
     query.addBindValue(originalCode);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(originalCode));
+    change.done(storedText(QStringLiteral("felhasznalo"), user.felhasznalo));
 }
 
 void UserTable::remove(const QString& code) const {
     QSqlQuery query =
         Sql(m_connection).prepare(QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo=?"));
+    history::RowChange change = userChange(history::Kind::Delete, code, m_connection);
     query.addBindValue(code);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
+    change.done(code);
 }
 
 void UserTable::setPassword(const QString& code, const QString& password) const {
     QSqlQuery query =
         Sql(m_connection).prepare(QStringLiteral("UPDATE felhasznalo SET jelszo=? WHERE felhasznalo=?"));
+    history::RowChange change = userChange(history::Kind::Change, code, m_connection);
     query.addBindValue(storedText(QStringLiteral("jelszo"), password));
     query.addBindValue(code);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
+    change.done(code);
 }
 
 } // namespace ravaru
