@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "data/history.h"
 #include "data/search_text.h"
 #include "data/store.h"
 #include "maint/table_indexes.h"
@@ -184,6 +185,13 @@ void upgradeSchema(OperationReport& report) {
     if (!storeHasSearchText(kMaintConnection)) {
         MaintTransaction transaction;
         installSearchText(kMaintConnection);
+        transaction.commit();
+    }
+
+    // The change history, empty, when the store has none yet.
+    if (!history::storeHasHistory(kMaintConnection)) {
+        MaintTransaction transaction;
+        history::installHistory(kMaintConnection);
         transaction.commit();
     }
 }
