@@ -2,6 +2,7 @@
 
 #include "common/sql.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -101,6 +102,55 @@ QString shownValue(const QVariant& value) {
             return day.toString(QStringLiteral("yyyy.MM.dd."));
     }
     return text;
+}
+
+QString fieldCaption(const QString& table, const QString& field) {
+    static const QHash<QString, QString> registry{
+        {QStringLiteral("ravaru"), QStringLiteral("ruvavo")},
+        {QStringLiteral("ev"), QStringLiteral("év")},
+        {QStringLiteral("az1"), QStringLiteral("főszám")},
+        {QStringLiteral("az2"), QStringLiteral("alszám")},
+        {QStringLiteral("targy"), QStringLiteral("tárgy")},
+        {QStringLiteral("gyujtos"), QStringLiteral("Gyűjtős")},
+        {QStringLiteral("kitol"), QStringLiteral("kitől")},
+        {QStringLiteral("hova"), QStringLiteral("kinek")},
+        {QStringLiteral("tarolo"), QStringLiteral("tároló")},
+        {QStringLiteral("dat_erk"), QStringLiteral("beérkezett")},
+        {QStringLiteral("dat_hatid"), QStringLiteral("határidő")},
+        {QStringLiteral("dat_megorzes"), QStringLiteral("megőrzés")},
+        {QStringLiteral("intezkedesre"), QStringLiteral("intézkedésre")},
+        {QStringLiteral("hivszam"), QStringLiteral("hivatkozási szám")},
+        {QStringLiteral("tetelszam"), QStringLiteral("tételszám")},
+        {QStringLiteral("torolve"), QStringLiteral("törölve")},
+        {QStringLiteral("dat_figy"), QStringLiteral("figyelmeztetés dátuma")},
+        {QStringLiteral("figy_szoveg"), QStringLiteral("figyelmeztetés szövege")},
+        {QStringLiteral("nyomtatni"), QStringLiteral("nyomtatásra jelölve")},
+        {QStringLiteral("projekt"), QStringLiteral("projekt kódja")},
+        {QStringLiteral("projekt_nev"), QStringLiteral("projekt")},
+        {QStringLiteral("munkaszam"), QStringLiteral("munkaszám kódja")},
+        {QStringLiteral("munkaszam_nev"), QStringLiteral("munkaszám")},
+        {QStringLiteral("irany"), QStringLiteral("irány")},
+        {QStringLiteral("tipus"), QStringLiteral("típus")},
+        {QStringLiteral("filenev"), QStringLiteral("fileban is")},
+        {QStringLiteral("csoport"), QStringLiteral("csoport kódja")},
+        {QStringLiteral("csoport_nev"), QStringLiteral("csoport")},
+        {QStringLiteral("kiadva"), QStringLiteral("kiadva")},
+        {QStringLiteral("dat_kiadva"), QStringLiteral("kiadás dátuma")},
+        {QStringLiteral("kiadva_kinek"), QStringLiteral("kiadva kinek")},
+        {QStringLiteral("felhasznalo"), QStringLiteral("rögzítette")},
+        {QStringLiteral("filenev2"), QStringLiteral("2. file")},
+        {QStringLiteral("filenev3"), QStringLiteral("3. file")},
+        {QStringLiteral("statusz"), QStringLiteral("státusz")}};
+    if (table == QLatin1String("ravaru"))
+        return registry.value(field, field);
+    return field;
+}
+
+QString changeText(const QString& table, const Change& change) {
+    const QString caption = fieldCaption(table, change.field);
+    if (change.before.isNull())
+        return QStringLiteral("%1: %2").arg(caption, shownValue(change.after));
+    return QStringLiteral("%1: %2 → %3").arg(caption, shownValue(change.before), shownValue(change.after));
 }
 
 } // namespace ravaru::history

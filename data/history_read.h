@@ -49,4 +49,11 @@ std::optional<QVariantMap> deletedRecord(const RecordKey& key, const QString& co
 // an empty value as "".
 QString shownValue(const QVariant& value);
 
+// The caption of a field as the forms show it ("tárgy" for targy of a registry record); the
+// field's own name where no form shows it.
+QString fieldCaption(const QString& table, const QString& field);
+
+// A change in one line: "caption: old → new".
+QString changeText(const QString& table, const Change& change);
+
 } // namespace ravaru::history
