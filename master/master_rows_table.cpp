@@ -51,6 +51,7 @@ int MasterRowsTable::insert(const QVariantMap& values) const {
         if (!query.next())
             throw DbError(QStringLiteral("Az új sor kulcsa nem olvasható vissza."));
         key = query.value(0).toInt();
+        query.finish(); // SQLite commits no transaction while a statement is still running
     }
     change.done(key);
     return key;
