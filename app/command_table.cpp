@@ -122,6 +122,7 @@ QList<Command> buildTable() {
          {},
          {},
          letters(QStringLiteral("S"), QColor(30, 130, 100))},
+        {"aNaplo", QStringLiteral("Napló"), system, {}, {}, {}},
         {"aAdatbazis", QStringLiteral("Adatbázisok"), system, {}, {}, {}},
         {"aArchiv", QStringLiteral("Adatbázis archiválása"), system, {}, {}, styled(SP_DriveHDIcon)},
         {"aBeallit", QStringLiteral("Beállítások"), system, {}, {}, styled(SP_FileDialogInfoView)},

@@ -144,7 +144,7 @@ void Tfrm_Main::createMenus() {
     fill(bar->addMenu(QStringLiteral("Nyomtatások")),
          {"aNyomReszletes", "aNyomAtvevo", "aKiadott", "", "aBoritek", "aAjanlott", "", "aVKod"});
     fill(bar->addMenu(QStringLiteral("Rendszer")),
-         {"aFelhasznalo", "aSQL", "", "aAdatbazis", "aArchiv", "", "aBeallit"});
+         {"aFelhasznalo", "aSQL", "aNaplo", "", "aAdatbazis", "aArchiv", "", "aBeallit"});
     fill(bar->addMenu(QStringLiteral("Súgó")),
          {"aSugo", "aFontos", "", "aHonlap", "aLevel", "aUjdonsag", "", "aNevjegy"});
 

@@ -1,20 +1,16 @@
 #include "app/print_marking.h"
 
 #include "app/record_commands.h"
-#include "common/app_error.h"
 #include "common/clock.h"
-#include "common/connection.h"
 #include "common/dates.h"
 #include "common/nullable.h"
-#include "common/private_connection.h"
 #include "common/sql.h"
 #include "data/command_host.h"
+#include "data/history.h"
 #include "entry/choose_from_list.h"
 #include "entry/number_input.h"
 #include "entry/period_input.h"
-#include "tools/admin/archive_commands.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -22,30 +18,10 @@ namespace ravaru {
 
 namespace {
 
-// Runs a statement that may change records of every year on a connection of its own beside the
-// window's thread, under a progress window, so that the window keeps being drawn; then
-// repositions on the record. The statement is translated here: the program's connections are
-// not used from the other thread.
+// Runs the statement with one history line (the statement and the rows it marked) and
+// repositions on the record.
 void run(CommandHost& host, const QString& statement, const RecordKey& key) {
-    const QString executed = Sql().translate(statement);
-    const DbLocation location = openedLocation(kRavaruConnection);
-    runWithProgress(
-        QStringLiteral("Nyomtatási jelölések..."),
-        [&executed, &location](const ArchiveProgress&) {
-            const QString name = QStringLiteral("RavaruJeloles");
-            QSqlDatabase db = openPrivateConnection(name, location);
-            QString failure;
-            {
-                QSqlQuery q(db);
-                if (!q.exec(executed))
-                    failure = engineText(q.lastError());
-            }
-            db = QSqlDatabase();
-            closePrivateConnection(name);
-            if (!failure.isEmpty())
-                throw DbError(failure);
-        },
-        host.dialogParent());
+    history::changeRows(history::Kind::Mark, statement);
     host.refreshAndReposition(key);
 }
 
@@ -59,8 +35,9 @@ void toggleCurrent(CommandHost& host) {
     const QSqlRecord record = host.currentRecord();
     const RecordKey key = RecordKey::of(record);
     const bool marked = record.value(QStringLiteral("nyomtatni")).toString() == QLatin1String("I");
-    Sql().execute(QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
-                  recordCondition(key.ravaru, key.ev));
+    history::changeRecord(history::Kind::Mark, key,
+                          QStringLiteral("UPDATE ravaru SET nyomtatni='%1'").arg(marked ? 'N' : 'I') +
+                              recordCondition(key.ravaru, key.ev));
     host.refreshAndReposition({key.ravaru, 0});
     // One row down, so that pressing F3 again marks the next record.
     host.moveToNextRow();
@@ -101,7 +78,7 @@ void bySequenceRange(CommandHost& host) {
 void byChosenValue(CommandHost& host, const QString& field, const QString& title) {
     QStringList lines;
     {
-        // Closed before the marking, which writes on another connection.
+        // Closed before the marking writes.
         QSqlQuery q = Sql().query(
             QStringLiteral("SELECT %1 FROM ravaru WHERE torolve='N'\nGROUP BY %1\nORDER BY 1;").arg(field));
         while (q.next())

@@ -6,6 +6,7 @@
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/command_host.h"
+#include "data/history.h"
 #include "data/stored_value.h"
 #include "entry/date_input.h"
 #include "entry/string_input.h"
@@ -17,18 +18,26 @@ namespace ravaru {
 
 namespace {
 
-// Runs the statement and repositions on the record.
-void run(CommandHost& host, const QString& statement, const RecordKey& key) {
-    Sql().execute(statement);
+using history::Kind;
+
+// Runs the statement on the record `changed` with its history line and repositions on `key`.
+void run(CommandHost& host, Kind kind, const QString& statement, const RecordKey& changed,
+         const RecordKey& key) {
+    history::changeRecord(kind, changed, statement);
     host.refreshAndReposition(key);
+}
+
+void run(CommandHost& host, Kind kind, const QString& statement, const RecordKey& key) {
+    run(host, kind, statement, key, key);
 }
 
 // Sets fields of the record to values typed by the user, bound to the statement as the fields
 // store them, and repositions on the record.
-void setFields(CommandHost& host, const QString& assignments, const QVariantList& values,
+void setFields(CommandHost& host, Kind kind, const QString& assignments, const QVariantList& values,
                const RecordKey& key) {
-    Sql().execute(QStringLiteral("UPDATE ravaru SET ") + assignments + recordCondition(key.ravaru, key.ev),
-                  values);
+    history::changeRecord(
+        kind, key, QStringLiteral("UPDATE ravaru SET ") + assignments + recordCondition(key.ravaru, key.ev),
+        values);
     host.refreshAndReposition(key);
 }
 
@@ -40,9 +49,9 @@ void remove(CommandHost& host) {
     if (!ui().ask(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
         return;
     const RecordKey key = host.currentKey();
-    run(host,
+    run(host, Kind::Delete,
         QStringLiteral("DELETE FROM ravaru WHERE (ravaru=%1) AND (ev = %2);").arg(key.ravaru).arg(beall().ev),
-        {-1, 0});
+        {key.ravaru, beall().ev}, {-1, 0});
 }
 
 void handOut(CommandHost& host) {
@@ -55,7 +64,7 @@ void handOut(CommandHost& host) {
     const std::optional<Issue> issue = askIssue(Clock::today(), host.dialogParent());
     if (!issue)
         return;
-    setFields(host, QStringLiteral("kiadva='I',dat_kiadva=?,kiadva_kinek=?"),
+    setFields(host, Kind::HandOut, QStringLiteral("kiadva='I',dat_kiadva=?,kiadva_kinek=?"),
               {stored(QStringLiteral("dat_kiadva"), issue->date),
                stored(QStringLiteral("kiadva_kinek"), issue->name)},
               key);
@@ -70,7 +79,7 @@ void takeBack(CommandHost& host) {
     }
     if (!ui().ask(QStringLiteral("Valóban visszaveszed a tételt?"), QStringLiteral("Megerősítés")))
         return;
-    run(host,
+    run(host, Kind::TakeBack,
         QStringLiteral("UPDATE ravaru SET kiadva='N',dat_kiadva=NULL,kiadva_kinek=NULL") +
             recordCondition(key.ravaru, key.ev),
         key);
@@ -81,7 +90,7 @@ void reminder(CommandHost& host) {
     const RecordKey key = RecordKey::of(record);
     if (!record.value(QStringLiteral("dat_figy")).isNull()) {
         if (ui().ask(QStringLiteral("Töröljem a figyelmeztetést?"), QStringLiteral("Megerősítés")))
-            run(host,
+            run(host, Kind::Reminder,
                 QStringLiteral("UPDATE ravaru SET dat_figy=NULL,figy_szoveg=NULL") +
                     recordCondition(key.ravaru, key.ev),
                 key);
@@ -96,7 +105,7 @@ void reminder(CommandHost& host) {
                     QChar(), LetterCase::AsTyped, host.dialogParent());
     if (!text)
         return;
-    setFields(host, QStringLiteral("dat_figy=?,figy_szoveg=?"),
+    setFields(host, Kind::Reminder, QStringLiteral("dat_figy=?,figy_szoveg=?"),
               {stored(QStringLiteral("dat_figy"), *date), stored(QStringLiteral("figy_szoveg"), *text)}, key);
 }
 
@@ -107,7 +116,7 @@ void changeStatus(CommandHost& host) {
     const int chosen = chooseStatus(current.isNull() ? 0 : current.toInt(), host.dialogParent());
     if (chosen < 0)
         return;
-    run(host,
+    run(host, Kind::Status,
         QStringLiteral("UPDATE ravaru SET statusz=%1 WHERE (ravaru=%2) AND (ev=%3);")
             .arg(chosen)
             .arg(key.ravaru)
@@ -137,7 +146,7 @@ void attachFile(CommandHost& host) {
         return;
     // Not cut to the field's width, as a shortened path would name another file: a longer
     // one is refused by the database with its own message.
-    setFields(host, QStringLiteral("filenev=?"), {path}, key);
+    setFields(host, Kind::Change, QStringLiteral("filenev=?"), {path}, key);
 }
 
 } // namespace ravaru

@@ -15,8 +15,11 @@
 #include "common/beall.h"
 #include "common/db_location.h"
 #include "common/sql.h"
+#include "data/history_read.h"
+#include "data/record_rules.h"
 #include "data/store.h"
 #include "entry/record_edit_form.h"
+#include "entry/record_edit_storage.h"
 #include "entry/record_suggestion_box.h"
 #include "entry/record_suggestion_rules.h"
 #include "entry/record_suggestions.h"
@@ -144,6 +147,7 @@ int run(const QString& storeText, int year, int runs) {
     for (const auto& [what, timings] : typing)
         row(QStringLiteral("typing into ") + what, timings);
 
+    const int firstLine = sql.scalarInteger(QStringLiteral("SELECT MAX(naplo) FROM naplo;"), 0) + 1;
     std::vector<double> save;
     QList<int> saved;
     for (int i = 0; i < runs; ++i) {
@@ -164,8 +168,46 @@ int run(const QString& storeText, int year, int runs) {
     }
     row(QStringLiteral("save a new record"), save);
 
+    // The store's part of a save, with its history line and without: the same record inserted
+    // by the form's storage, alternately through each.
+    std::vector<double> withHistory;
+    std::vector<double> withoutHistory;
+    for (int i = 0; i < 2 * runs; ++i) {
+        QSqlRecord record = emptyRecord();
+        applyNewRecordDefaults(record,
+                               newRecordDefaults(sql, year, beall().felhasznalo, QDate::currentDate()));
+        record.setValue(QStringLiteral("targy"),
+                        QStringLiteral("Mérési tétel %1 – árvíztűrő tükörfúrógép").arg(i));
+        record.setValue(QStringLiteral("kitol"), QStringLiteral("O'Brien Kft."));
+        QElapsedTimer clock;
+        clock.start();
+        if (i % 2 == 0) {
+            saveNewRecord(record);
+            withHistory.push_back(since(clock));
+        } else {
+            insertRecord(record);
+            withoutHistory.push_back(since(clock));
+        }
+        saved.append(record.value(QStringLiteral("ravaru")).toInt());
+    }
+    row(QStringLiteral("store a new record with its history line"), withHistory);
+    row(QStringLiteral("store a new record without history"), withoutHistory);
+
+    // The history of a record (the edit form's page "Előzmények").
+    std::vector<double> reading;
+    for (int i = 0; i < runs && !saved.isEmpty(); ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        [[maybe_unused]] const QList<history::Item> items =
+            history::recordHistory({saved.at(i % saved.size()), year});
+        reading.push_back(since(clock));
+    }
+    row(QStringLiteral("read a record's history"), reading);
+
     for (const int number : saved)
         sql.execute(QStringLiteral("DELETE FROM ravaru WHERE ravaru=%1 AND ev=%2;").arg(number).arg(year));
+    // The benchmark's own history lines go too, the last ones of the chain.
+    sql.execute(QStringLiteral("DELETE FROM naplo WHERE naplo>%1;").arg(firstLine - 1));
     Connection::close(kRavaruConnection);
     return saved.size() == runs ? 0 : 1;
 }

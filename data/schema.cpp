@@ -168,6 +168,17 @@ QVector<Table> buildTables() {
               {},
               {QStringLiteral("INSERT INTO beallit (vanbelep,elvalaszto) VALUES ('N','/');")}});
 
+    // The change history: one row per change of a record, a client, a master row or a user,
+    // chained by hashes (data/history.h). The key is the row's place in the chain.
+    t.append({QStringLiteral("naplo"),
+              Origin::Upgrade,
+              {num("naplo"), chr("idopont", 23), chr("felhasznalo", 20), chr("gep", 64), chr("fajta", 20),
+               chr("tabla", 20), chr("kulcs", 40), chr("adatok", 32000), chr("hash", 64)},
+              {QStringLiteral("naplo")},
+              {{QStringLiteral("idx_naplo_kulcs"), QStringLiteral("tabla,kulcs,naplo"), false, false},
+               {QStringLiteral("idx_naplo_idopont"), QStringLiteral("idopont"), false, false}},
+              {}});
+
     Table owner{QStringLiteral("tulajdonos"),
                 Origin::Existing,
                 {chr("tulajdonos", 100), chr("telefon", 25), chr("mobil", 25), chr("fax", 25), chr("irsz", 5),

@@ -17,6 +17,7 @@
 #include "entry/record_conflicts.h"
 #include "entry/record_edit_mask.h"
 #include "entry/record_edit_storage.h"
+#include "entry/record_history_page.h"
 #include "entry/record_suggestion_box.h"
 #include "entry/record_suggestion_loader.h"
 #include "entry/record_suggestions.h"
@@ -301,7 +302,22 @@ bool Tfrm_Szerkeszt::openRecord(const RecordKey& key) {
     // Read back from the controls, so that what a control cannot show as stored (a date out of
     // the pickers' range, say) does not count as changed.
     m_shown = collect().value_or(m_record);
+    addHistoryPage(key);
     return true;
+}
+
+void Tfrm_Szerkeszt::addHistoryPage(const RecordKey& key) {
+    auto* page = new RecordHistoryPage(key, m_connection, m_ui->pcAdatok);
+    m_ui->pcAdatok->addTab(page, QStringLiteral("Előzmények"));
+    connect(m_ui->pcAdatok, &QTabWidget::currentChanged, page, [this, page](int index) {
+        if (m_ui->pcAdatok->widget(index) != page)
+            return;
+        try {
+            page->load();
+        } catch (const AppError& error) {
+            ui().showError(error.message());
+        }
+    });
 }
 
 void Tfrm_Szerkeszt::showRecord() {

@@ -79,6 +79,8 @@ private:
     void loadKeyedList(QComboBox* list, const QString& localSql);
     void selectKey(QComboBox* list, const QVariant& key);
     void showRecord();
+    // "Előzmények": the record's history, read when the page is first shown.
+    void addHistoryPage(const RecordKey& key);
     void showNumber();
     void showDate(QDateEdit* picker, const QVariant& value);
     QVariant pickedDate(const QDateEdit* picker) const;

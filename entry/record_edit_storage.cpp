@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/sql.h"
+#include "data/history.h"
 #include "data/record_rules.h"
 #include "data/schema.h"
 #include "data/stored_value.h"
@@ -41,6 +42,19 @@ QSqlRecord schemaRecord(const QSqlQuery& query) {
             record.setValue(i, ravaruValue(record.fieldName(i), query.value(at)));
     }
     return record;
+}
+
+// Inserts the record and its history line (every field it stores) inside the caller's
+// transaction, so both are stored or neither.
+void insertRecordWithHistory(const QSqlRecord& record, const QString& connection) {
+    insertRecord(record, connection);
+    QSqlRecord stored = record;
+    for (int i = 0; i < stored.count(); ++i)
+        stored.setValue(i, ravaruValue(stored.fieldName(i), stored.value(i)));
+    history::appendLines(
+        {{history::Kind::New, QStringLiteral("ravaru"), history::recordKeyText(RecordKey::of(record)),
+          history::rowChanges(QSqlRecord(), stored)}},
+        connection);
 }
 
 // How often the changes are tried again when other workstations keep changing the fields
@@ -138,8 +152,20 @@ RecordUpdate updateRecord(const RecordKey& key, const QSqlRecord& expected, cons
         }
         if (!conflicts.isEmpty())
             return {RecordUpdate::Result::Conflicting, conflicts, current};
-        if (writes.isEmpty() || writeIfStillHeld(key, writes, held, connection))
+        if (writes.isEmpty())
             return {RecordUpdate::Result::Saved, {}, {}};
+        // The change and its history line together: the fields written held what this reading
+        // found, as the statement's condition makes sure.
+        history::Transaction transaction(connection);
+        if (writeIfStillHeld(key, writes, held, connection)) {
+            history::Line line{
+                history::Kind::Change, QStringLiteral("ravaru"), history::recordKeyText(key), {}};
+            for (const FieldChange& write : writes)
+                line.changes.append({write.field, current.value(write.field), write.value});
+            transaction.add(line);
+            transaction.commit();
+            return {RecordUpdate::Result::Saved, {}, {}};
+        }
         if (attempt == kWriteAttempts)
             throw AppError(QStringLiteral("A tételt közben más munkaállomásokon ismételten módosították, a "
                                           "módosítás nem menthető. Kérem, próbálja újra."));
@@ -192,7 +218,7 @@ NewRecordSave saveNewRecord(QSqlRecord& record, const QString& connection) {
         outcome.newNumber = nextSequenceNumber(Sql(connection), key.ev);
         record.setValue(QStringLiteral("ravaru"), outcome.newNumber);
     }
-    insertRecord(record, connection);
+    insertRecordWithHistory(record, connection);
     transaction.commit();
     return outcome;
 }

@@ -2,6 +2,8 @@
 
 #include "common/app_error.h"
 #include "common/store_lock.h"
+#include "data/history.h"
+#include "data/history_chain.h"
 #include "maint/index_rebuild.h"
 #include "maint/maint_store.h"
 #include "maint/operation_report.h"
@@ -64,6 +66,28 @@ void runRebuildCommand(const QString& pathText, OperationReport& report) {
         return;
     try {
         rebuildIndexes(report);
+    } catch (const std::exception& e) {
+        const auto* appError = dynamic_cast<const AppError*>(&e);
+        report.showError(appError ? appError->message() : QString::fromLocal8Bit(e.what()));
+    }
+    finish(report);
+}
+
+void runHistoryCheckCommand(const QString& pathText, OperationReport& report) {
+    if (!openStore(pathText, Command::Rebuild, report))
+        return;
+    try {
+        report.setStatus(QStringLiteral("Napló ellenőrzése"));
+        if (!history::storeHasHistory(kMaintConnection)) {
+            report.showError(QStringLiteral("Az adatbázisnak még nincs előzmény táblája (naplo); a "
+                                            "Verzióváltás létrehozza."));
+        } else {
+            const history::ChainCheck check = history::verifyChain(kMaintConnection);
+            if (check.intact())
+                report.showMessage(history::chainReport(check));
+            else
+                report.showError(history::chainReport(check));
+        }
     } catch (const std::exception& e) {
         const auto* appError = dynamic_cast<const AppError*>(&e);
         report.showError(appError ? appError->message() : QString::fromLocal8Bit(e.what()));

@@ -17,6 +17,10 @@ void runUpgradeCommand(const QString& pathText, OperationReport& report);
 // "3. Karbantartás": the index rebuild alone.
 void runRebuildCommand(const QString& pathText, OperationReport& report);
 
+// "Napló ellenőrzése": checks the hash chain of the change history and reports whether it is
+// intact or the first line where it breaks.
+void runHistoryCheckCommand(const QString& pathText, OperationReport& report);
+
 // The rebuild's report of a store that another program holds.
 QString storeInUseText(const QString& storeName);
 

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "data/history.h"
 #include "data/password_storage.h"
 #include "data/search_text.h"
 #include "data/store.h"
@@ -190,9 +191,18 @@ void upgradeSchema(OperationReport& report) {
     installTrigramIndex(kMaintConnection);
 
     // Passwords that older versions kept as typed are replaced by their hashes.
-    MaintTransaction transaction;
-    hashPlainPasswords(kMaintConnection);
-    transaction.commit();
+    {
+        MaintTransaction transaction;
+        hashPlainPasswords(kMaintConnection);
+        transaction.commit();
+    }
+
+    // The change history, empty, when the store has none yet.
+    if (!history::storeHasHistory(kMaintConnection)) {
+        MaintTransaction transaction;
+        history::installHistory(kMaintConnection);
+        transaction.commit();
+    }
 }
 
 } // namespace ravaru

@@ -34,6 +34,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(const AppPaths& paths, QWidget* parent)
     connect(m_ui->Button3, &QPushButton::clicked, this, &Tfrm_Upd_Main::runUpgrade);
     connect(m_ui->Button1, &QPushButton::clicked, this, &Tfrm_Upd_Main::runRebuild);
     connect(m_ui->Button2, &QPushButton::clicked, this, &QWidget::close);
+    addHistoryCheckButton();
 
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -57,6 +58,17 @@ void Tfrm_Upd_Main::closeEvent(QCloseEvent* event) {
 void Tfrm_Upd_Main::reject() {
     if (!isRunning())
         QDialog::reject();
+}
+
+void Tfrm_Upd_Main::addHistoryCheckButton() {
+    m_historyCheck = new QPushButton(QStringLiteral("Napló ellenőrzése"), this);
+    m_historyCheck->setObjectName(QStringLiteral("btnNaplo"));
+    m_historyCheck->setToolTip(QStringLiteral("Az előzmények láncolatának ellenőrzése"));
+    m_ui->layButtons->insertWidget(m_ui->layButtons->indexOf(m_ui->Button1) + 1, m_historyCheck);
+    connect(m_historyCheck, &QPushButton::clicked, this, [this] {
+        const QString path = m_ui->Edit1->text();
+        start([path](OperationReport& report) { runHistoryCheckCommand(path, report); });
+    });
 }
 
 void Tfrm_Upd_Main::chooseStore() {
@@ -98,7 +110,7 @@ void Tfrm_Upd_Main::workerFinished() {
 void Tfrm_Upd_Main::setControlsEnabled(bool enabled) {
     for (QWidget* widget : {static_cast<QWidget*>(m_ui->Edit1), static_cast<QWidget*>(m_ui->Button7),
                             static_cast<QWidget*>(m_ui->Button3), static_cast<QWidget*>(m_ui->Button1),
-                            static_cast<QWidget*>(m_ui->Button2)})
+                            static_cast<QWidget*>(m_ui->Button2), static_cast<QWidget*>(m_historyCheck)})
         widget->setEnabled(enabled);
 }
 

@@ -3,6 +3,7 @@
 #include "common/app_paths.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ private:
     void chooseStore(); // fills the path box from the database choice
     void runUpgrade();  // brings the store in the path box to the current layout
     void runRebuild();  // rebuilds the indexes of the store in the path box
+    // "Napló ellenőrzése" (btnNaplo), below "3. Karbantartás": checks the change history's chain.
+    void addHistoryCheckButton();
 
     void start(const std::function<void(OperationReport&)>& operation);
     void workerFinished();
@@ -58,6 +61,7 @@ private:
     AppPaths m_paths;
     std::unique_ptr<WindowReport> m_report;
     QThread* m_worker = nullptr; // a child of the window, deleted when it has finished
+    QPushButton* m_historyCheck = nullptr;
 };
 
 } // namespace ravaru

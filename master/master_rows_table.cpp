@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/sql.h"
+#include "data/history.h"
 #include "data/stored_value.h"
 #include "master/list_description.h"
 
@@ -39,16 +40,21 @@ int MasterRowsTable::insert(const QVariantMap& values) const {
                                  QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     if (m_keyAssigned)
         statement += QStringLiteral(" RETURNING ") + m_keyField;
-    const int key = m_keyAssigned ? 0 : typedKey(values);
+    const int typed = m_keyAssigned ? 0 : typedKey(values);
+    history::RowChange change(history::Kind::New, m_table, m_keyField, typed, {}, m_connection);
     QSqlQuery query = Sql(m_connection).prepare(statement);
     for (const QString& field : fields)
         query.addBindValue(storedValue(field, values.value(field)));
     Sql::exec(query);
-    if (!m_keyAssigned)
-        return key;
-    if (!query.next())
-        throw DbError(QStringLiteral("Az új sor kulcsa nem olvasható vissza."));
-    return query.value(0).toInt();
+    int key = typed;
+    if (m_keyAssigned) {
+        if (!query.next())
+            throw DbError(QStringLiteral("Az új sor kulcsa nem olvasható vissza."));
+        key = query.value(0).toInt();
+        query.finish(); // SQLite commits no transaction while a statement is still running
+    }
+    change.done(key);
+    return key;
 }
 
 int MasterRowsTable::update(int key, const QVariantMap& values) const {
@@ -59,6 +65,7 @@ int MasterRowsTable::update(int key, const QVariantMap& values) const {
     QSqlQuery query = Sql(m_connection)
                           .prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
                                        .arg(m_table, assignments.join(QLatin1Char(',')), m_keyField));
+    history::RowChange change(history::Kind::Change, m_table, m_keyField, key, {}, m_connection);
     for (const QString& field : m_fields)
         query.addBindValue(storedValue(field, values.value(field)));
     query.addBindValue(key);
@@ -66,14 +73,17 @@ int MasterRowsTable::update(int key, const QVariantMap& values) const {
     if (query.numRowsAffected() == 0)
         throw DbError(
             QStringLiteral("A sor (%1=%2) már nem szerepel az adatbázisban.").arg(m_keyField).arg(key));
+    change.done(newKey);
     return newKey;
 }
 
 void MasterRowsTable::remove(int key) const {
     QSqlQuery query =
         Sql(m_connection).prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(m_table, m_keyField));
+    history::RowChange change(history::Kind::Delete, m_table, m_keyField, key, {}, m_connection);
     query.addBindValue(key);
     Sql::exec(query);
+    change.done(key);
 }
 
 } // namespace ravaru

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/nullable.h"
 #include "common/sql.h"
+#include "data/history.h"
 #include "data/password_hash.h"
 #include "data/password_storage.h"
 #include "data/stored_value.h"
@@ -16,6 +17,16 @@ namespace {
 
 const QString kMissingRow = QStringLiteral("A felhasználó (%1) már nem szerepel az adatbázisban.");
 const QString kMissingCode = QStringLiteral("A felhasználó kódja nincs megadva.");
+
+// A change of a user row with its history line; the password shows only as changed.
+history::RowChange userChange(history::Kind kind, const QString& code, const QString& connection) {
+    return {kind,
+            QStringLiteral("felhasznalo"),
+            QStringLiteral("felhasznalo"),
+            code,
+            {QStringLiteral("jelszo"), QStringLiteral("jelszo_hash")},
+            connection};
+}
 
 QVariant storedText(const QString& field, const QString& text) {
     return storedValue(QStringLiteral("felhasznalo"), field, text);
@@ -114,9 +125,11 @@ void UserTable::insert(const UserRecord& user) const {
                                     "rendszergazda,torzsszerkeszt,%1) VALUES (?,?,?,?,?%2)")
                          .arg(m_hashes ? QStringLiteral("jelszo,jelszo_hash") : QStringLiteral("jelszo"),
                               m_hashes ? QStringLiteral(",?") : QString()));
+    history::RowChange change = userChange(history::Kind::New, user.felhasznalo, m_connection);
     bindUser(query, user);
     bindPassword(query, user.jelszo, m_hashes);
     Sql::exec(query);
+    change.done(storedText(QStringLiteral("felhasznalo"), user.felhasznalo));
 }
 
 void UserTable::update(const QString& originalCode, const UserRecord& user) const {
@@ -128,6 +141,7 @@ void UserTable::update(const QString& originalCode, const UserRecord& user) cons
             .prepare(QStringLiteral("UPDATE felhasznalo SET felhasznalo=?,felhasznalo_nev=?,"
                                     "rendszergazda=?,torzsszerkeszt=?%1 WHERE felhasznalo=?")
                          .arg(newPassword ? QLatin1Char(',') + passwordAssignments(m_hashes) : QString()));
+    history::RowChange change = userChange(history::Kind::Change, originalCode, m_connection);
     bindUser(query, user);
     if (newPassword)
         bindPassword(query, user.jelszo, m_hashes);
@@ -135,15 +149,18 @@ void UserTable::update(const QString& originalCode, const UserRecord& user) cons
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(originalCode));
+    change.done(storedText(QStringLiteral("felhasznalo"), user.felhasznalo));
 }
 
 void UserTable::remove(const QString& code) const {
     QSqlQuery query =
         Sql(m_connection).prepare(QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo=?"));
+    history::RowChange change = userChange(history::Kind::Delete, code, m_connection);
     query.addBindValue(code);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
+    change.done(code);
 }
 
 void UserTable::setPassword(const QString& code, const QString& password) const {
@@ -151,10 +168,12 @@ void UserTable::setPassword(const QString& code, const QString& password) const 
                           .prepare(QStringLiteral("UPDATE felhasznalo SET %1 WHERE felhasznalo=?")
                                        .arg(passwordAssignments(m_hashes)));
     bindPassword(query, password, m_hashes);
+    history::RowChange change = userChange(history::Kind::Change, code, m_connection);
     query.addBindValue(code);
     Sql::exec(query);
     if (query.numRowsAffected() == 0)
         throw DbError(kMissingRow.arg(code));
+    change.done(code);
 }
 
 bool UserTable::passwordMatches(const QString& code, const QString& password) const {

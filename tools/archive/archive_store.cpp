@@ -198,6 +198,14 @@ void restoreTable(QSqlDatabase& db, const QString& table, const QString& dumpFil
     }
 }
 
+void createDescribedTable(const ServerConnection& server, const QString& name) {
+    const schema::Table& table = *schema::table(name);
+    const SqlDialect dialect{Backend::Postgres, schema::dateColumns()};
+    server.exec(translateSql(schema::createTableSql(table), dialect));
+    for (const QString& statement : schema::createIndexSql(table, Backend::Postgres))
+        server.exec(translateSql(statement, dialect));
+}
+
 void restoreTables(const QString& dumpFolder, const DbLocation& location, const ArchiveProgress& progress) {
     const ServerConnection server(location);
     QSqlDatabase db = server.database();
@@ -212,7 +220,12 @@ void restoreTables(const QString& dumpFolder, const DbLocation& location, const 
         int done = 0;
         for (const QFileInfo& dump : dumps) {
             const QString table = dump.completeBaseName().toLower();
-            if (tables.contains(table))
+            // A table that the archive holds and the store lacks yet (the change history of a
+            // store that the maintenance tool has not upgraded) is created, so that it travels
+            // with the rest.
+            if (!tables.contains(table) && table == QLatin1String("naplo"))
+                createDescribedTable(server, table);
+            if (tables.contains(table) || table == QLatin1String("naplo"))
                 restoreTable(db, table, dump.absoluteFilePath(), server.columns(table));
             if (progress)
                 progress(double(++done) / double(dumps.size()));

@@ -7,6 +7,7 @@
 #include "common/user_interaction.h"
 #include "data/model_row_source.h"
 #include "tools/dialogs/delimited_export_dialog.h"
+#include "tools/dialogs/recorded_statements.h"
 #include "tools/dialogs/sql_editor.h"
 
 #include <QAction>
@@ -44,7 +45,8 @@ void showSqlError(const QSqlError& error) {
 
 } // namespace
 
-SqlWindow::SqlWindow(const QString& connection, QWidget* parent) : QDialog(parent), m_connection(connection) {
+SqlWindow::SqlWindow(const QString& connection, QWidget* parent)
+    : QDialog(parent), m_connection(connection), m_statements(connection) {
     setObjectName(QStringLiteral("frm_SQL"));
     setWindowTitle(QStringLiteral("SQL lekérdezés"));
     resize(760, 520);
@@ -200,17 +202,16 @@ void SqlWindow::runScript(const QString& text) {
     m_progress->setRange(0, static_cast<int>(text.count(QLatin1Char(';'))));
     m_progress->setValue(0);
     m_progress->show();
-    QSqlDatabase database = QSqlDatabase::database(m_connection, false);
     QString statement;
     for (const QChar c : text) {
         statement += c;
         if (c != QLatin1Char(';'))
             continue;
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QSqlQuery query(database);
-        if (!query.exec(statement)) {
+        const QSqlError error = m_statements.run(statement);
+        if (error.isValid()) {
             m_progress->hide();
-            showSqlError(query.lastError());
+            showSqlError(error);
             return;
         }
         m_progress->setValue(m_progress->value() + 1);

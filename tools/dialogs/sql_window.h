@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/dialogs/recorded_statements.h"
+
 #include <QDialog>
 
 class QAction;
@@ -41,6 +43,8 @@ private:
 
     QString m_connection;
     QString m_fileName;
+    // Kept while the window is open: the administrator's own transaction may span runs.
+    RecordedStatements m_statements;
     SqlEditor* m_editor = nullptr;
     QTabWidget* m_pages = nullptr;
     QTableView* m_grid = nullptr;

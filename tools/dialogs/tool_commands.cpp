@@ -7,6 +7,7 @@
 #include "data/model_row_source.h"
 #include "data/query_row_source.h"
 #include "tools/dialogs/delimited_export_dialog.h"
+#include "tools/dialogs/history_journal.h"
 #include "tools/dialogs/html_export_dialog.h"
 #include "tools/dialogs/sql_window.h"
 
@@ -24,6 +25,7 @@ void addToolCommands(CommandHost& host) {
             throw AppError(QStringLiteral("Nincs jogosultság a művelethez."));
         showSqlWindow(kRavaruConnection, host.dialogParent());
     });
+    host.addCommand("aNaplo", [&host] { showHistoryJournal(kRavaruConnection, host.dialogParent()); });
 }
 
 void exportGridRows(QTableView& grid) {
