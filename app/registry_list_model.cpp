@@ -7,6 +7,7 @@
 #include "common/user_interaction.h"
 #include "data/schema.h"
 #include "data/search_text.h"
+#include "data/text_collation.h"
 
 #include <QDate>
 #include <QLocale>
@@ -37,18 +38,28 @@ QDate parseUserDate(const QString& text) {
 
 // A value that every text of the field whose beginning matches the typed text in any letter
 // case is at least, so that the search starts there on the field's index; empty for none.
-// SQLite compares texts by their code points. A letter that upper-cases to an ASCII letter
-// (a-z, and a few such as the dotless i) has a code point no lower than that capital, so
-// every match is at least the upper-cased text as long as that is ASCII. PostgreSQL orders
-// texts by the collation of the database, where no such bound holds.
+// In Hungarian order lower case comes first among texts that differ in letter case only, and a
+// text comes after its own beginning (a double letter such as "cs" after its first letter), so
+// every match is at least the lower-cased text. A store that compares texts by their code
+// points (SQLite before its tables were declared in Hungarian order): a letter that upper-cases
+// to an ASCII letter (a-z, and a few such as the dotless i) has a code point no lower than that
+// capital, so every match is at least the upper-cased text. Both hold for ASCII texts only.
+// PostgreSQL without the Hungarian collation orders texts by the database's locale, where no
+// such bound holds.
 QString lowerBoundOfPrefix(const QString& field, const QString& text) {
-    if (Sql().backend() != Backend::Sqlite || typeOfField(field) != schema::FieldType::Char)
+    if (typeOfField(field) != schema::FieldType::Char)
         return {};
-    const QString upper = text.toUpper();
-    for (const QChar c : upper)
+    for (const QChar c : text)
         if (c.unicode() >= 0x80)
             return {};
-    return upper;
+    const QString table = field == QLatin1String("tipus_nev")     ? QStringLiteral("tipus")
+                          : field == QLatin1String("statusz_nev") ? QStringLiteral("statusz")
+                                                                  : QStringLiteral("ravaru");
+    if (columnSortsInHungarian(kRavaruConnection, table, field))
+        return text.toLower();
+    if (Sql().backend() != Backend::Sqlite)
+        return {};
+    return text.toUpper();
 }
 
 } // namespace

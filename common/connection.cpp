@@ -1,7 +1,7 @@
 #include "common/connection.h"
 
 #include "common/app_error.h"
-#include "common/case_fold.h"
+#include "common/hungarian_collation.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -37,28 +37,7 @@ std::map<QString, std::unique_ptr<StoreFileLock>>& fileLocks() {
     return map;
 }
 
-// UPPER and LOWER that fold every letter, Hungarian accented ones included; SQLite's
-// own versions fold ASCII only.
-template <bool Upper> void foldCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray out = foldCaseUtf8(text, sqlite3_value_bytes(argv[0]), Upper);
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
 void prepareSqlite(QSqlDatabase& db, const DbLocation& location) {
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3* raw = *static_cast<sqlite3* const*>(handle.data());
-        if (raw) {
-            const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-            sqlite3_create_function(raw, "upper", 1, flags, nullptr, &foldCase<true>, nullptr, nullptr);
-            sqlite3_create_function(raw, "lower", 1, flags, nullptr, &foldCase<false>, nullptr, nullptr);
-        }
-    }
     // journal_mode is the first statement that reads the file, so a file that is not a
     // database is detected here.
     // The page cache holds the folded search texts of a year (a few megabytes on a large
@@ -80,6 +59,21 @@ void preparePostgres(QSqlDatabase& db) {
     }
 }
 
+// The collation that text columns are declared with: Hungarian order on SQLite always, on
+// PostgreSQL where the server has the ICU collation (a server built without ICU keeps the
+// database's own order).
+QString textCollation(QSqlDatabase& db, Backend backend) {
+    if (backend == Backend::Sqlite)
+        return QString::fromLatin1(kSqliteCollation);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname=? AND collencoding IN (-1, "
+                             "pg_char_to_encoding('UTF8'))"));
+    q.addBindValue(QString::fromLatin1(kPostgresCollation));
+    return q.exec() && q.next()
+               ? QLatin1Char('"') + QString::fromLatin1(kPostgresCollation) + QLatin1Char('"')
+               : QString();
+}
+
 } // namespace
 
 QString engineText(const QSqlError& error) {
@@ -98,6 +92,7 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
 
     QSqlDatabase db;
     if (location.backend == Backend::Sqlite) {
+        installSqliteFunctions();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(location.storeFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
@@ -129,7 +124,7 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
         QSqlDatabase::removeDatabase(name);
         throw;
     }
-    dialects().insert(name, SqlDialect{location.backend, dateColumns});
+    dialects().insert(name, SqlDialect{location.backend, dateColumns, textCollation(db, location.backend)});
     openings()[name] = Opening{location, dateColumns, lockMode};
     if (fileLock)
         fileLocks()[name] = std::move(fileLock);

@@ -154,8 +154,10 @@ private:
                 const QString width = tok(k + 2).text;
                 const QString column = tok(k - 1).text;
                 t.text = QStringLiteral("VARCHAR");
+                if (!m_dialect.textCollation.isEmpty())
+                    tok(k + 3).text += QStringLiteral(" COLLATE ") + m_dialect.textCollation;
                 if (m_dialect.backend == Backend::Sqlite)
-                    tok(k + 3).text = QStringLiteral(") CHECK(length(%1)<=%2)").arg(column, width);
+                    tok(k + 3).text += QStringLiteral(" CHECK(length(%1)<=%2)").arg(column, width);
             } else if (u == QLatin1String("AUTOINC")) {
                 autoincColumn = columnAt(k - 1);
                 t.text = m_dialect.backend == Backend::Sqlite

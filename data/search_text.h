@@ -34,4 +34,10 @@ bool storeHasSearchText(const QString& connectionName);
 // transaction. The statements are the backend's own.
 void installSearchText(const QString& connectionName);
 
+// The triggers alone, for a store whose column is current: dropped while the table's columns
+// change their declaration (PostgreSQL does not alter a column a trigger names), created again
+// afterwards. Each returns whether the store had them (drop) and does nothing on SQLite.
+bool dropSearchTriggers(const QString& connectionName);
+void createSearchTriggers(const QString& connectionName);
+
 } // namespace ravaru
