@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/hungarian_collation.h"
+#include "common/text_collation_sql.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -16,6 +17,12 @@ namespace {
 
 QHash<QString, SqlDialect>& dialects() {
     static QHash<QString, SqlDialect> map;
+    return map;
+}
+
+// The collation of each open connection's text columns.
+QHash<QString, QString>& collations() {
+    static QHash<QString, QString> map;
     return map;
 }
 
@@ -62,7 +69,7 @@ void preparePostgres(QSqlDatabase& db) {
 // The collation that text columns are declared with: Hungarian order on SQLite always, on
 // PostgreSQL where the server has the ICU collation (a server built without ICU keeps the
 // database's own order).
-QString textCollation(QSqlDatabase& db, Backend backend) {
+QString collationOfTextColumns(QSqlDatabase& db, Backend backend) {
     if (backend == Backend::Sqlite)
         return QString::fromLatin1(kSqliteCollation);
     QSqlQuery q(db);
@@ -124,7 +131,8 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
         QSqlDatabase::removeDatabase(name);
         throw;
     }
-    dialects().insert(name, SqlDialect{location.backend, dateColumns, textCollation(db, location.backend)});
+    dialects().insert(name, SqlDialect{location.backend, dateColumns});
+    collations().insert(name, collationOfTextColumns(db, location.backend));
     openings()[name] = Opening{location, dateColumns, lockMode};
     if (fileLock)
         fileLocks()[name] = std::move(fileLock);
@@ -142,6 +150,7 @@ void Connection::close(const QString& name) {
     }
     QSqlDatabase::removeDatabase(name);
     dialects().remove(name);
+    collations().remove(name);
     fileLocks().erase(name);
     openings().erase(name);
 }
@@ -166,6 +175,10 @@ const SqlDialect& Connection::dialect(const QString& name) {
     static const SqlDialect none;
     auto it = dialects().constFind(name);
     return it == dialects().constEnd() ? none : *it;
+}
+
+QString textCollation(const QString& connectionName) {
+    return collations().value(connectionName);
 }
 
 } // namespace ravaru

@@ -1,6 +1,7 @@
 #include "common/sql.h"
 
 #include "common/app_error.h"
+#include "common/text_collation_sql.h"
 
 #include <QSqlError>
 
@@ -13,7 +14,7 @@ QSqlDatabase Sql::database() const {
 }
 
 QString Sql::translate(const QString& localSql) const {
-    return translateSql(localSql, Connection::dialect(m_connection));
+    return translateSql(localSql, Connection::dialect(m_connection), textCollation(m_connection));
 }
 
 QSqlDatabase Sql::openDatabase() const {

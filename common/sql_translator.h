@@ -14,16 +14,12 @@ namespace ravaru {
 struct SqlDialect {
     Backend backend = Backend::Sqlite;
     QSet<QString> dateColumns;
-    // The collation text columns are declared with ("hungarian", "\"hu-HU-x-icu\""), or
-    // empty for the backend's default.
-    QString textCollation;
 };
 
 // Translates one statement of the registry's SQL dialect for the backend. It works on
 // tokens: string literals, quoted names and comments pass through untouched except for
 // the rewrites below.
-//  - CHAR(n) in CREATE/ALTER TABLE: a text column that refuses longer values, in the
-//    dialect's text collation;
+//  - CHAR(n) in CREATE/ALTER TABLE: a text column that refuses longer values;
 //  - AUTOINC: the backend's automatic key;
 //  - date literals month/day/year in a date context: ISO dates;
 //  - an empty text assigned or inserted: NULL (no stored text is ever empty);

@@ -4,6 +4,7 @@
 #include "common/connection.h"
 #include "common/hungarian_collation.h"
 #include "common/sql.h"
+#include "common/text_collation_sql.h"
 #include "data/search_text.h"
 #include "data/store.h"
 #include "data/text_collation.h"
@@ -173,7 +174,7 @@ QSqlQuery postgresPlainIndexes(const QString& table) {
 // Text columns declared in another collation than the store's text collation take it, keeping
 // their type and width; the indexes over them are rebuilt by the server.
 void postgresCollateTextColumns(const schema::Table& table) {
-    const QString collation = Connection::dialect(kMaintConnection).textCollation;
+    const QString collation = textCollation(kMaintConnection);
     if (collation.isEmpty())
         return;
     QStringList alterations;
