@@ -2,12 +2,15 @@
 # Builds the Debian package from the build in build/ (or $BUILD_DIR), checks what it declares and
 # holds, unpacks it into an empty folder tree and starts both programs from there under a
 # private X server for a few seconds: each must put up its first window and keep running.
-#   bash scripts/package_check.sh            (DISPLAY_NUMBER picks the X display, default :99)
+#   bash scripts/package_check.sh [--no-build]   (DISPLAY_NUMBER picks the X display, default :99)
+# --no-build packs the build as it stands (both programs built) instead of building it first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 display=":${DISPLAY_NUMBER:-99}"
-"$root/scripts/build.sh"
+if [ "${1:-}" != "--no-build" ]; then
+  "$root/scripts/build.sh"
+fi
 
 work=$(mktemp -d /tmp/ravaru-package.XXXXXX)
 xvfb_pid=""
