@@ -1,6 +1,7 @@
 #include "common/connection.h"
 
 #include "common/app_error.h"
+#include "common/group_share.h"
 #include "common/hungarian_collation.h"
 #include "common/text_collation_sql.h"
 
@@ -119,9 +120,10 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
         throw DbError(text);
     }
     try {
-        if (location.backend == Backend::Sqlite)
+        if (location.backend == Backend::Sqlite) {
             prepareSqlite(db, location);
-        else {
+            shareWithFolderGroup(location.storeFile);
+        } else {
             preparePostgres(db);
             lockServerSession(db, location, lockMode);
         }
