@@ -37,7 +37,7 @@ apt-get install --simulate -qq "$deb" >/dev/null
 tree=$work/root
 dpkg-deb -x "$deb" "$tree"
 dpkg-deb -e "$deb" "$work/control"
-for f in usr/bin/Ravaru usr/bin/Karbantarto usr/share/ravaru/help/index.html \
+for f in usr/bin/Ravaru usr/bin/Karbantarto usr/lib/*/ravaru/ravaru_hungarian.so usr/share/ravaru/help/index.html \
   usr/share/applications/hu.ravaru.Ravaru.desktop usr/share/applications/hu.ravaru.Karbantarto.desktop \
   usr/share/icons/hicolor/scalable/apps/hu.ravaru.Ravaru.svg \
   usr/share/icons/hicolor/scalable/apps/hu.ravaru.Karbantarto.svg \
