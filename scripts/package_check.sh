@@ -37,12 +37,12 @@ apt-get install --simulate -qq "$deb" >/dev/null
 tree=$work/root
 dpkg-deb -x "$deb" "$tree"
 dpkg-deb -e "$deb" "$work/control"
-for f in usr/bin/Ravaru usr/bin/Karbantarto usr/lib/*/ravaru/ravaru_hungarian.so usr/share/ravaru/help/index.html \
+for f in usr/bin/Ravaru usr/bin/Karbantarto usr/lib/ravaru/ravaru_hungarian.so usr/share/ravaru/help/index.html \
   usr/share/applications/hu.ravaru.Ravaru.desktop usr/share/applications/hu.ravaru.Karbantarto.desktop \
   usr/share/icons/hicolor/scalable/apps/hu.ravaru.Ravaru.svg \
   usr/share/icons/hicolor/scalable/apps/hu.ravaru.Karbantarto.svg \
   usr/share/metainfo/hu.ravaru.Ravaru.metainfo.xml usr/share/metainfo/hu.ravaru.Karbantarto.metainfo.xml; do
-  [ -e "$tree/$f" ] || { echo "missing from the package: /$f"; exit 1; }
+  compgen -G "$tree/$f" >/dev/null || { echo "missing from the package: /$f"; exit 1; }
 done
 [ -x "$work/control/postinst" ] || { echo "missing postinst"; exit 1; }
 desktop-file-validate "$tree"/usr/share/applications/*.desktop
