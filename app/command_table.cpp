@@ -28,8 +28,8 @@ QList<Command> buildTable() {
     const auto letters = [](const QString& text, const QColor& colour) {
         return pictures::letters(text, colour);
     };
-    const QIcon reminder(pictures::reminder());
-    const QIcon printer(pictures::printMark());
+    const QIcon reminder = pictures::reminderIcon();
+    const QIcon printer = pictures::printMarkIcon();
     return {
         {"aUj", QStringLiteral("Új"), main, keys({"Ins"}), {}, styled(SP_FileIcon)},
         {"aSzerkeszt",

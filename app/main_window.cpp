@@ -16,6 +16,7 @@
 #include "common/connection.h"
 #include "common/database_chooser.h"
 #include "common/form_geometry.h"
+#include "common/help_pages.h"
 #include "common/statements.h"
 #include "common/user_interaction.h"
 #include "entry/filter_dialog.h"
@@ -198,7 +199,7 @@ void Tfrm_Main::createToolBars() {
         button->setMenu(menu);
         commands->addWidget(button);
     };
-    menuButton("btnJelol", QStringLiteral("Jelöl"), QIcon(pictures::printMark()), m_markMenu);
+    menuButton("btnJelol", QStringLiteral("Jelöl"), pictures::printMarkIcon(), m_markMenu);
     menuButton("btnNyomtat", QStringLiteral("Nyomtat"), action(QStringLiteral("aNyomtatkep"))->icon(),
                m_printMenu);
     add(commands, {"", "aFigyelmeztet", "", "aStatusz"});
@@ -343,9 +344,10 @@ void Tfrm_Main::addOwnCommands() {
     addCommand("aBetuNovel", [this] { changeFontSize(+1); });
     addCommand("aBetuCsokkent", [this] { changeFontSize(-1); });
     addCommand("aSugo",
-               [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/index.html")); });
-    addCommand("aUjdonsag",
-               [] { ui().shellOpen(appPaths().programFolder + QStringLiteral("/help/ujdonsagok.html")); });
+               [] { ui().shellOpen(helpFolder(appPaths().programFolder) + QStringLiteral("/index.html")); });
+    addCommand("aUjdonsag", [] {
+        ui().shellOpen(helpFolder(appPaths().programFolder) + QStringLiteral("/ujdonsagok.html"));
+    });
     addCommand("aHonlap", [] { ui().shellOpen(kWebPage); });
     addCommand("aLevel", [] { ui().shellOpen(kVendorMail); });
     addCommand("aFontos", [this] { showImportantInformation(this); });

@@ -1,54 +1,119 @@
 #include "app/pictures.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyleOption>
+#include <functional>
 
 namespace ravaru::pictures {
 
 namespace {
 
-template <typename Draw> QPixmap paint16(Draw draw) {
-    QPixmap pixmap(16, 16);
+// A picture drawn on a canvas of 16 x 16 units.
+using Drawing = std::function<void(QPainter&)>;
+
+// The device pixel ratio of the screens: a picture painted at it stays sharp at 200 %.
+qreal screenScale() {
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap render(const Drawing& draw, const QSize& pixels) {
+    QPixmap pixmap(pixels);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(pixels.width() / 16.0, pixels.height() / 16.0);
     draw(p);
     return pixmap;
+}
+
+QPixmap paint16(const Drawing& draw) {
+    const qreal scale = screenScale();
+    QPixmap pixmap = render(draw, QSize(16, 16) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+// An icon drawn afresh at every size it is asked for, so that tool bars and menus show it
+// sharp at any scale.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(Drawing draw) : m_draw(std::move(draw)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pixmap = this->pixmap(rect.size() * scale, mode, state);
+        pixmap.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect, pixmap);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QPixmap pixmap = render(m_draw, size);
+        if (mode == QIcon::Normal || !qApp)
+            return pixmap;
+        QStyleOption option;
+        return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
+
+private:
+    Drawing m_draw;
+};
+
+QIcon drawnIcon(Drawing draw) {
+    return QIcon(new DrawnIconEngine(std::move(draw)));
+}
+
+void drawReminder(QPainter& p) {
+    QPainterPath triangle;
+    triangle.moveTo(8, 1);
+    triangle.lineTo(15, 14.5);
+    triangle.lineTo(1, 14.5);
+    triangle.closeSubpath();
+    p.setPen(QPen(QColor(150, 110, 0), 1));
+    p.setBrush(QColor(255, 210, 0));
+    p.drawPath(triangle);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(8, 5.5), QPointF(8, 9.5));
+    p.drawPoint(QPointF(8, 12));
+}
+
+void drawPrintMark(QPainter& p) {
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(120, 130, 150));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    p.setPen(QColor(0, 200, 0));
+    p.drawPoint(QPointF(12.5, 8.5));
 }
 
 } // namespace
 
 QPixmap reminder() {
-    return paint16([](QPainter& p) {
-        QPainterPath triangle;
-        triangle.moveTo(8, 1);
-        triangle.lineTo(15, 14.5);
-        triangle.lineTo(1, 14.5);
-        triangle.closeSubpath();
-        p.setPen(QPen(QColor(150, 110, 0), 1));
-        p.setBrush(QColor(255, 210, 0));
-        p.drawPath(triangle);
-        p.setPen(QPen(Qt::black, 2));
-        p.drawLine(QPointF(8, 5.5), QPointF(8, 9.5));
-        p.drawPoint(QPointF(8, 12));
-    });
+    return paint16(drawReminder);
+}
+
+QIcon reminderIcon() {
+    return drawnIcon(drawReminder);
 }
 
 QPixmap printMark() {
-    return paint16([](QPainter& p) {
-        p.setPen(QPen(QColor(60, 60, 60), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setBrush(QColor(120, 130, 150));
-        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(4.5, 10.5, 7, 4));
-        p.setPen(QColor(0, 200, 0));
-        p.drawPoint(QPointF(12.5, 8.5));
-    });
+    return paint16(drawPrintMark);
+}
+
+QIcon printMarkIcon() {
+    return drawnIcon(drawPrintMark);
 }
 
 QPixmap neutral() {
@@ -96,7 +161,7 @@ QIcon standard(QStyle::StandardPixmap which) {
 }
 
 QIcon letters(const QString& text, const QColor& colour) {
-    return QIcon(paint16([&](QPainter& p) {
+    return drawnIcon([text, colour](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
@@ -106,7 +171,7 @@ QIcon letters(const QString& text, const QColor& colour) {
         f.setBold(true);
         p.setFont(f);
         p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
-    }));
+    });
 }
 
 QIcon directionIcon(int tab) {
@@ -123,13 +188,15 @@ QIcon directionIcon(int tab) {
 }
 
 QPixmap logo() {
-    QPixmap pixmap(420, 220);
+    const qreal scale = screenScale();
+    QPixmap pixmap(QSize(420, 220) * scale);
+    pixmap.setDevicePixelRatio(scale);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, 420, 220);
     gradient.setColorAt(0, QColor(24, 62, 112));
     gradient.setColorAt(1, QColor(70, 140, 200));
-    p.fillRect(pixmap.rect(), gradient);
+    p.fillRect(QRect(0, 0, 420, 220), gradient);
     p.setPen(Qt::white);
     QFont title = QApplication::font();
     title.setPixelSize(54);

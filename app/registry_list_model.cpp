@@ -8,6 +8,7 @@
 #include "common/user_interaction.h"
 #include "data/schema.h"
 #include "data/search_text.h"
+#include "data/text_collation.h"
 
 #include <QDate>
 #include <QLocale>
@@ -36,20 +37,42 @@ QDate parseUserDate(const QString& text) {
     return {};
 }
 
+// The typed text in small letters, cut before the second letter of its first double letter (cs,
+// dz, gy, ly, ny, sz, ty, zs): a text whose letters only upper-case to that pair, such as "ſz"
+// to "SZ", is two letters in Hungarian order and comes before the double letter.
+QString hungarianLowerBound(const QString& text) {
+    static const QStringList pairs{"cs", "dz", "gy", "ly", "ny", "sz", "ty", "zs"};
+    const QString lower = text.toLower();
+    for (qsizetype i = 1; i < lower.size(); ++i)
+        if (pairs.contains(lower.mid(i - 1, 2)))
+            return lower.left(i);
+    return lower;
+}
+
 // A value that every text of the field whose beginning matches the typed text in any letter
 // case is at least, so that the search starts there on the field's index; empty for none.
-// SQLite compares texts by their code points. A letter that upper-cases to an ASCII letter
-// (a-z, and a few such as the dotless i) has a code point no lower than that capital, so
-// every match is at least the upper-cased text as long as that is ASCII. PostgreSQL orders
-// texts by the collation of the database, where no such bound holds.
+// In Hungarian order lower case comes first among texts that differ in letter case only, and
+// a text comes after its own beginning (a double letter such as "cs" after its first letter),
+// so every match is at least the lower-cased text up to its first double letter. A store that
+// compares texts by their code points (SQLite before its tables were declared in Hungarian
+// order): a letter that upper-cases to an ASCII letter (a-z, and a few such as the dotless i)
+// has a code point no lower than that capital, so every match is at least the upper-cased
+// text. Both hold for ASCII texts only. PostgreSQL without the Hungarian collation orders texts
+// by the database's locale, where no such bound holds.
 QString lowerBoundOfPrefix(const QString& field, const QString& text) {
-    if (Sql().backend() != Backend::Sqlite || typeOfField(field) != schema::FieldType::Char)
+    if (typeOfField(field) != schema::FieldType::Char)
         return {};
-    const QString upper = text.toUpper();
-    for (const QChar c : upper)
+    for (const QChar c : text)
         if (c.unicode() >= 0x80)
             return {};
-    return upper;
+    const QString table = field == QLatin1String("tipus_nev")     ? QStringLiteral("tipus")
+                          : field == QLatin1String("statusz_nev") ? QStringLiteral("statusz")
+                                                                  : QStringLiteral("ravaru");
+    if (columnSortsInHungarian(kRavaruConnection, table, field))
+        return hungarianLowerBound(text);
+    if (Sql().backend() != Backend::Sqlite)
+        return {};
+    return text.toUpper();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "bench/bare_sqlite.h"
 
 #include "bench/window_bench.h"
+#include "common/hungarian_collation.h"
 
 #include <QElapsedTimer>
 #include <QSqlDriver>
@@ -54,6 +55,7 @@ int logStatement(unsigned type, void* context, void*, void* sql) {
 } // namespace
 
 BareSqlite::BareSqlite(const QString& storeFile, Upper upper) {
+    installSqliteFunctions(); // the store's text columns are in Hungarian order
     if (sqlite3_open_v2(storeFile.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open " + storeFile.toStdString());
     sqlite3_exec(m_db, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);

@@ -1,4 +1,5 @@
 #include "bench/maint_bench_engine.h"
+#include "common/hungarian_collation.h"
 
 #include "common/sql_translator.h"
 #include "data/schema.h"
@@ -23,6 +24,7 @@ QString translated(const QString& localSql, Backend backend) {
 
 double runOnSqlite(const QString& storeFile, const QList<QStringList>& transactions) {
     sqlite3* db = nullptr;
+    installSqliteFunctions(); // the store's text columns are in Hungarian order
     if (sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + storeFile.toStdString());

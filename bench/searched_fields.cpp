@@ -1,4 +1,5 @@
 #include "bench/searched_fields.h"
+#include "common/hungarian_collation.h"
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -7,6 +8,7 @@ namespace ravaru::bench {
 
 SearchedFields::SearchedFields(const QString& storeFile, int year, int irany) {
     sqlite3* db = nullptr;
+    installSqliteFunctions(); // the store's text columns are in Hungarian order
     if (sqlite3_open_v2(storeFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + storeFile.toStdString());

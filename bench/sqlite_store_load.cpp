@@ -1,6 +1,7 @@
 #include "bench/sqlite_store_load.h"
 
 #include "common/case_fold.h"
+#include "common/hungarian_collation.h"
 
 #include <QByteArray>
 #include <sqlite3.h>
@@ -28,6 +29,7 @@ void foldToUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
 } // namespace
 
 SqliteStoreLoad::SqliteStoreLoad(const QString& storeFile) {
+    installSqliteFunctions(); // the store's text columns are in Hungarian order
     if (sqlite3_open_v2(storeFile.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(m_db, "opening " + storeFile.toStdString());
     sqlite3_create_function(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldToUpper,

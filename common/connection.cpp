@@ -1,8 +1,10 @@
 #include "common/connection.h"
 
 #include "common/app_error.h"
-#include "common/case_fold.h"
+#include "common/group_share.h"
+#include "common/hungarian_collation.h"
 #include "common/private_connection.h"
+#include "common/text_collation_sql.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -17,6 +19,12 @@ namespace {
 
 QHash<QString, SqlDialect>& dialects() {
     static QHash<QString, SqlDialect> map;
+    return map;
+}
+
+// The collation of each open connection's text columns.
+QHash<QString, QString>& collations() {
+    static QHash<QString, QString> map;
     return map;
 }
 
@@ -38,18 +46,6 @@ std::map<QString, std::unique_ptr<StoreFileLock>>& fileLocks() {
     return map;
 }
 
-// UPPER and LOWER that fold every letter, Hungarian accented ones included; SQLite's
-// own versions fold ASCII only.
-template <bool Upper> void foldCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray out = foldCaseUtf8(text, sqlite3_value_bytes(argv[0]), Upper);
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
 // SQLite's own busy handler sleeps the longer the longer it has waited, up to 100 ms at a time:
 // while other workstations keep writing, one that has waited a while wakes too seldom to find
 // the file free, and after the busy timeout its statement fails with "database is locked"
@@ -67,9 +63,6 @@ void prepareSqlite(QSqlDatabase& db, const DbLocation& location) {
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         sqlite3* raw = *static_cast<sqlite3* const*>(handle.data());
         if (raw) {
-            const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-            sqlite3_create_function(raw, "upper", 1, flags, nullptr, &foldCase<true>, nullptr, nullptr);
-            sqlite3_create_function(raw, "lower", 1, flags, nullptr, &foldCase<false>, nullptr, nullptr);
             sqlite3_busy_handler(raw, &waitWhileBusy, nullptr);
         }
     }
@@ -94,6 +87,21 @@ void preparePostgres(QSqlDatabase& db) {
     }
 }
 
+// The collation that text columns are declared with: Hungarian order on SQLite always, on
+// PostgreSQL where the server has the ICU collation (a server built without ICU keeps the
+// database's own order).
+QString collationOfTextColumns(QSqlDatabase& db, Backend backend) {
+    if (backend == Backend::Sqlite)
+        return QString::fromLatin1(kSqliteCollation);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname=? AND collencoding IN (-1, "
+                             "pg_char_to_encoding('UTF8'))"));
+    q.addBindValue(QString::fromLatin1(kPostgresCollation));
+    return q.exec() && q.next()
+               ? QLatin1Char('"') + QString::fromLatin1(kPostgresCollation) + QLatin1Char('"')
+               : QString();
+}
+
 } // namespace
 
 QString engineText(const QSqlError& error) {
@@ -104,6 +112,7 @@ QString engineText(const QSqlError& error) {
 QSqlDatabase openPrivateConnection(const QString& name, const DbLocation& location) {
     QSqlDatabase db;
     if (location.backend == Backend::Sqlite) {
+        installSqliteFunctions();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(location.storeFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
@@ -123,10 +132,12 @@ QSqlDatabase openPrivateConnection(const QString& name, const DbLocation& locati
         throw DbError(text);
     }
     try {
-        if (location.backend == Backend::Sqlite)
+        if (location.backend == Backend::Sqlite) {
             prepareSqlite(db, location);
-        else
-            preparePostgres(db);
+            shareWithFolderGroup(location.storeFile);
+        } else {
+        }
+        preparePostgres(db);
     } catch (...) {
         db = QSqlDatabase();
         closePrivateConnection(name);
@@ -167,6 +178,7 @@ QSqlDatabase Connection::open(const QString& name, const DbLocation& location,
         }
     }
     dialects().insert(name, SqlDialect{location.backend, dateColumns});
+    collations().insert(name, collationOfTextColumns(db, location.backend));
     openings()[name] = Opening{location, dateColumns, lockMode};
     if (fileLock)
         fileLocks()[name] = std::move(fileLock);
@@ -184,6 +196,7 @@ void Connection::close(const QString& name) {
     }
     QSqlDatabase::removeDatabase(name);
     dialects().remove(name);
+    collations().remove(name);
     fileLocks().erase(name);
     openings().erase(name);
 }
@@ -208,6 +221,10 @@ const SqlDialect& Connection::dialect(const QString& name) {
     static const SqlDialect none;
     auto it = dialects().constFind(name);
     return it == dialects().constEnd() ? none : *it;
+}
+
+QString textCollation(const QString& connectionName) {
+    return collations().value(connectionName);
 }
 
 } // namespace ravaru

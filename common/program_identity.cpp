@@ -7,19 +7,19 @@ namespace ravaru {
 
 namespace {
 
-void identify(const QString& applicationTitle) {
+void identify(const QString& applicationTitle, const QString& desktopEntry) {
     QGuiApplication::setApplicationName(applicationTitle);
-    QGuiApplication::setDesktopFileName(applicationTitle);
+    QGuiApplication::setDesktopFileName(desktopEntry);
 }
 
 } // namespace
 
 void identifyRegistryProgram() {
-    identify(QStringLiteral("Zedaruviduv"));
+    identify(QStringLiteral("Zedaruviduv"), QStringLiteral("hu.ravaru.Ravaru"));
 }
 
 void identifyMaintenanceTool() {
-    identify(QStringLiteral("Ruvavo - adatbázis karbantartás"));
+    identify(QStringLiteral("Ruvavo - adatbázis karbantartás"), QStringLiteral("hu.ravaru.Karbantarto"));
 }
 
 } // namespace ravaru

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/nullable.h"
+#include "common/text_collation_sql.h"
 
 #include <QSqlError>
 
@@ -14,7 +15,8 @@ QSqlDatabase Sql::database() const {
 }
 
 QString Sql::translate(const QString& localSql) const {
-    return translateSql(storableText(localSql), Connection::dialect(m_connection));
+    return translateSql(storableText(localSql), Connection::dialect(m_connection),
+                        textCollation(m_connection));
 }
 
 QSqlDatabase Sql::openDatabase() const {

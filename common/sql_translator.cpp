@@ -1,5 +1,7 @@
 #include "common/sql_translator.h"
 
+#include "common/text_collation_sql.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <vector>
@@ -92,8 +94,8 @@ QString literalText(const QString& quoted) {
 // and edits the token texts in place; spaces are kept so the statement reads as written.
 class Translator {
 public:
-    Translator(std::vector<Token> tokens, const SqlDialect& dialect)
-        : m_tokens(std::move(tokens)), m_dialect(dialect) {
+    Translator(std::vector<Token> tokens, const SqlDialect& dialect, const QString& textCollation)
+        : m_tokens(std::move(tokens)), m_dialect(dialect), m_textCollation(textCollation) {
         for (int i = 0; i < int(m_tokens.size()); ++i)
             if (m_tokens[i].kind != Kind::Space && m_tokens[i].kind != Kind::Comment)
                 m_sig.push_back(i);
@@ -154,8 +156,10 @@ private:
                 const QString width = tok(k + 2).text;
                 const QString column = tok(k - 1).text;
                 t.text = QStringLiteral("VARCHAR");
+                if (!m_textCollation.isEmpty())
+                    tok(k + 3).text += QStringLiteral(" COLLATE ") + m_textCollation;
                 if (m_dialect.backend == Backend::Sqlite)
-                    tok(k + 3).text = QStringLiteral(") CHECK(length(%1)<=%2)").arg(column, width);
+                    tok(k + 3).text += QStringLiteral(" CHECK(length(%1)<=%2)").arg(column, width);
             } else if (u == QLatin1String("AUTOINC")) {
                 autoincColumn = columnAt(k - 1);
                 t.text = m_dialect.backend == Backend::Sqlite
@@ -325,6 +329,7 @@ private:
     std::vector<Token> m_tokens;
     std::vector<int> m_sig;
     const SqlDialect& m_dialect;
+    const QString m_textCollation;
     bool m_ddl = false;
 };
 
@@ -339,7 +344,11 @@ QDate parseSqlDateLiteral(const QString& text) {
 }
 
 QString translateSql(const QString& sql, const SqlDialect& dialect) {
-    return Translator(tokenize(sql), dialect).run();
+    return translateSql(sql, dialect, QString());
+}
+
+QString translateSql(const QString& sql, const SqlDialect& dialect, const QString& textCollation) {
+    return Translator(tokenize(sql), dialect, textCollation).run();
 }
 
 } // namespace ravaru

@@ -129,4 +129,19 @@ void installSearchText(const QString& connectionName) {
         run(connectionName, statement);
 }
 
+bool dropSearchTriggers(const QString& connectionName) {
+    if (Connection::backend(connectionName) != Backend::Postgres || !storeHasSearchText(connectionName))
+        return false;
+    run(connectionName, QStringLiteral("DROP TRIGGER IF EXISTS ravaru_kereso ON ravaru"));
+    return true;
+}
+
+void createSearchTriggers(const QString& connectionName) {
+    const Backend backend = Connection::backend(connectionName);
+    if (backend != Backend::Postgres)
+        return;
+    for (const QString& statement : triggerStatements(backend))
+        run(connectionName, statement);
+}
+
 } // namespace ravaru

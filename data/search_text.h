@@ -42,4 +42,10 @@ void installSearchText(const QString& connectionName);
 // Nothing on SQLite. True when the index is there afterwards.
 bool installTrigramIndex(const QString& connectionName);
 
+// The triggers alone, for a store whose column is current: dropped while the table's columns
+// change their declaration (PostgreSQL does not alter a column a trigger names), created again
+// afterwards. Each returns whether the store had them (drop) and does nothing on SQLite.
+bool dropSearchTriggers(const QString& connectionName);
+void createSearchTriggers(const QString& connectionName);
+
 } // namespace ravaru

@@ -1,6 +1,8 @@
 #include "entry/record_suggestion_loader.h"
 
+#include "common/hungarian_collation.h"
 #include "common/sql.h"
+#include "data/text_collation.h"
 #include "entry/record_suggestions.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,7 @@ struct LoadPlan {
     QString connection;
     QStringList columns;
     bool slices = false;
+    bool hungarian = false; // slices: the columns sort in Hungarian order, not by code points
     int sliceRows = 0;
     QString lastRowSql;        // slices: the highest row number
     QString sliceSql;          // slices: the distinct values of every column in a range of rows
@@ -113,7 +116,8 @@ private:
         }
         for (int c = 0; c < distinct.size(); ++c) {
             QStringList values(distinct.at(c).begin(), distinct.at(c).end());
-            std::sort(values.begin(), values.end(), byCodePoints); // SQLite's own order of texts
+            // The store's own order of the column's texts.
+            std::sort(values.begin(), values.end(), m_plan.hungarian ? hungarianLess : byCodePoints);
             deliver(m_plan.columns.at(c), values);
         }
     }
@@ -161,6 +165,8 @@ void SuggestionLoader::start(const QStringList& columns, const QString& connecti
     plan.slices = sql.backend() == Backend::Sqlite;
     plan.sliceRows = qMax(1, sliceRows);
     if (plan.slices) {
+        plan.hungarian = !columns.isEmpty() &&
+                         columnSortsInHungarian(connection, QStringLiteral("ravaru"), columns.first());
         plan.lastRowSql = sql.translate(QStringLiteral("SELECT MAX(rowid) FROM ravaru;"));
         plan.sliceSql = sql.translate(
             QStringLiteral("SELECT DISTINCT %1 FROM ravaru WHERE rowid > ? AND rowid <= ? AND torolve='N';")

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/sql.h"
+#include "data/text_collation.h"
 #include "entry/record_suggestion_rules.h"
 
 #include <QSqlError>
@@ -24,6 +25,8 @@ QString notDeleted(bool deletedToo) {
 } // namespace
 
 TextOrder storeTextOrder(const QString& connection) {
+    if (columnSortsInHungarian(connection, QStringLiteral("ravaru"), QStringLiteral("kitol")))
+        return TextOrder::Collation;
     return Sql(connection)
                        .scalarInteger(QStringLiteral("SELECT CASE WHEN 'a' < 'B' THEN 1 ELSE 0 END;"), 0) == 1
                ? TextOrder::Collation

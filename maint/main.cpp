@@ -1,4 +1,5 @@
 #include "common/app_paths.h"
+#include "common/hungarian_formats.h"
 #include "common/program_identity.h"
 #include "maint/upd_main_window.h"
 
@@ -9,6 +10,7 @@ using namespace ravaru;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     identifyMaintenanceTool();
+    useHungarianFormats();
     appPaths() = AppPaths::locate();
 
     Tfrm_Upd_Main window(appPaths());

@@ -2,9 +2,12 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "common/hungarian_collation.h"
 #include "common/sql.h"
+#include "common/text_collation_sql.h"
 #include "data/search_text.h"
 #include "data/store.h"
+#include "data/text_collation.h"
 #include "maint/maint_store.h"
 
 #include <QSqlError>
@@ -142,7 +145,10 @@ void rebuildSqlite(const schema::Table& table) {
         {table.name});
     for (const QString& index : indexes)
         engineQuery(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
-    if (sqliteKey(table) == lowerCased(table.primaryKey))
+    // A table whose text columns are declared without the Hungarian collation is declared
+    // anew as well: SQLite cannot change a column's collation in place.
+    if (sqliteKey(table) == lowerCased(table.primaryKey) &&
+        tableSortsInHungarian(kMaintConnection, table.name))
         engineQuery(QStringLiteral("REINDEX %1").arg(quoted(table.name)));
     else
         sqliteCopyIntoKeyedTable(table);
@@ -165,12 +171,38 @@ QSqlQuery postgresPlainIndexes(const QString& table) {
         {table});
 }
 
+// Text columns declared in another collation than the store's text collation take it, keeping
+// their type and width; the indexes over them are rebuilt by the server.
+void postgresCollateTextColumns(const schema::Table& table) {
+    const QString collation = textCollation(kMaintConnection);
+    if (collation.isEmpty())
+        return;
+    QStringList alterations;
+    for (QSqlQuery q = engineQuery(
+             QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                            "WHERE a.attrelid=%1 AND a.attnum>0 AND NOT a.attisdropped AND a.attcollation<>0 "
+                            "AND a.attcollation<>(SELECT oid FROM pg_collation WHERE collname=?) "
+                            "ORDER BY a.attnum")
+                 .arg(kTableOid),
+             {table.name, QString::fromLatin1(kPostgresCollation)});
+         q.next();)
+        alterations.append(QStringLiteral("ALTER COLUMN %1 TYPE %2 COLLATE %3")
+                               .arg(quoted(q.value(0).toString()), q.value(1).toString(), collation));
+    if (alterations.isEmpty())
+        return;
+    const bool triggers = table.name == QLatin1String("ravaru") && dropSearchTriggers(kMaintConnection);
+    engineQuery(QStringLiteral("ALTER TABLE %1 %2").arg(table.name, alterations.join(QStringLiteral(", "))));
+    if (triggers)
+        createSearchTriggers(kMaintConnection);
+}
+
 void rebuildPostgres(const schema::Table& table) {
     QStringList indexes;
     for (QSqlQuery q = postgresPlainIndexes(table.name); q.next();)
         indexes.append(q.value(0).toString());
     for (const QString& index : indexes)
         engineQuery(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
+    postgresCollateTextColumns(table);
     const QStringList keys = firstColumn(
         QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid=%1 AND contype IN ('p','u')")
             .arg(kTableOid),

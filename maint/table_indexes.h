@@ -10,12 +10,14 @@ namespace ravaru {
 // indexes alike. Throws DbError with the engine's text.
 //
 // Every index of the table that is not a key is dropped and the schema's secondary indexes
-// are created afresh (plain indexes in the store's collation, `idx_desc` descending). The key:
+// are created afresh (plain indexes in the store's collation, `idx_desc` descending). Text
+// columns declared without the Hungarian collation (data/text_collation.h) take it: PostgreSQL
+// alters them in place, SQLite declares the table anew as below. The key:
 //  - PostgreSQL drops the key constraints and adds the key again;
 //  - SQLite cannot add a key to an existing table: a table whose key is already the schema's
-//    has it rebuilt in place (REINDEX); any other table (no key, or another one) steps aside
-//    for a table declared by the schema over the same columns, which takes over its name and
-//    its rows.
+//    and whose text columns sort in Hungarian has it rebuilt in place (REINDEX); any other table (no key, or
+//    another one) steps aside for a table declared by the schema over the same columns, which takes over its
+//    name and its rows.
 void rebuildTableIndexes(const schema::Table& table);
 
 // The indexes of a table that are not keys, dropped for the time of a change to every row

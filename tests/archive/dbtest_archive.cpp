@@ -144,8 +144,10 @@ private Q_SLOTS:
                          {QStringLiteral("-q"), zipPath, QStringLiteral("-d"), unpacked.path()}),
                      0);
             QString output;
+            // The shell checks the indexes of the text columns in their Hungarian order.
             QCOMPARE(run(QStringLiteral("sqlite3"),
-                         {unpacked.filePath(QStringLiteral("ravaru.sqlite")),
+                         {QStringLiteral("-cmd"), QStringLiteral(".load " RAVARU_SQLITE_EXTENSION),
+                          unpacked.filePath(QStringLiteral("ravaru.sqlite")),
                           QStringLiteral("PRAGMA integrity_check;")},
                          &output),
                      0);

@@ -1,4 +1,5 @@
 #include "common/app_paths.h"
+#include "common/help_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,14 @@ private Q_SLOTS:
     void lowerCaseFileNameIsAnotherFile() {
         touch(m_program + QStringLiteral("/ravaru.ini"));
         QCOMPARE(AppPaths::locate().settingsFolder, m_common + QStringLiteral("/Ravaru"));
+    }
+
+    // The help pages beside the program in a build tree, in share/ravaru/help when installed.
+    void helpPages() {
+        const QString bin = m_dir->filePath(QStringLiteral("usr/bin"));
+        QCOMPARE(helpFolder(bin), m_dir->filePath(QStringLiteral("usr/share/ravaru/help")));
+        touch(bin + QStringLiteral("/help/index.html"));
+        QCOMPARE(helpFolder(bin), bin + QStringLiteral("/help"));
     }
 };
 

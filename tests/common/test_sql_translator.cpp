@@ -1,4 +1,5 @@
 #include "common/sql_translator.h"
+#include "common/text_collation_sql.h"
 
 #include <QtTest>
 
@@ -68,6 +69,19 @@ private Q_SLOTS:
             postgres ? Backend::Postgres : Backend::Sqlite,
             {QStringLiteral("dat_erk"), QStringLiteral("dat_hatid"), QStringLiteral("dat_figy")}};
         QCOMPARE(translateSql(in, dialect), out);
+    }
+
+    // Text columns are declared in the connection's text collation, before SQLite's width check.
+    void textColumnsInTheCollation() {
+        const QString create = QStringLiteral("CREATE TABLE t(\n a CHAR(25),\n b INT);");
+        QCOMPARE(translateSql(create, SqlDialect{Backend::Sqlite, {}}, QStringLiteral("hungarian")),
+                 QStringLiteral(
+                     "CREATE TABLE t(\n a VARCHAR(25) COLLATE hungarian CHECK(length(a)<=25),\n b INT);"));
+        QCOMPARE(translateSql(QStringLiteral("ALTER TABLE t ADD c CHAR(5);"),
+                              SqlDialect{Backend::Postgres, {}}, QStringLiteral("\"hu-HU-x-icu\"")),
+                 QStringLiteral("ALTER TABLE t ADD c VARCHAR(5) COLLATE \"hu-HU-x-icu\";"));
+        QCOMPARE(translateSql(create, SqlDialect{Backend::Postgres, {}}, QString()),
+                 QStringLiteral("CREATE TABLE t(\n a VARCHAR(25),\n b INT);"));
     }
 };
 

@@ -2,6 +2,7 @@
 // the index, they offer exactly what the whole list ("SELECT DISTINCT ... ORDER BY 1") would,
 // in its order, with Hungarian letters, capitals, quotes and % in the values and in the typing.
 #include "common/clock.h"
+#include "common/hungarian_collation.h"
 #include "common/sql.h"
 #include "common/user_interaction.h"
 #include "data/store.h"
@@ -101,12 +102,13 @@ private Q_SLOTS:
         m_program.reset();
     }
 
+    // A new store orders its texts in Hungarian, on both backends, and the lists come so.
     void storeOrderIsKnown() {
-        if (test::testBackend() == Backend::Sqlite)
-            QCOMPARE(storeTextOrder(), TextOrder::CodePoints);
-        else
-            qInfo("PostgreSQL orders texts by %s",
-                  storeTextOrder() == TextOrder::Collation ? "its collation" : "code points");
+        QCOMPARE(storeTextOrder(), TextOrder::Collation);
+        const QStringList whole = wholeList(QStringLiteral("kitol"), false);
+        QVERIFY(std::is_sorted(whole.begin(), whole.end(), hungarianLess));
+        QVERIFY(whole.indexOf(QStringLiteral("Czakó")) < whole.indexOf(QStringLiteral("Cserép")));
+        QVERIFY(whole.indexOf(QStringLiteral("Ózd")) < whole.indexOf(QStringLiteral("Ödön")));
     }
 
     void typedTextsOfferWhatTheWholeListWould_data() {

@@ -2,6 +2,7 @@
 // on stores that older versions left behind.
 #include "common/connection.h"
 #include "data/search_text.h"
+#include "data/text_collation.h"
 #include "maint/maint_commands.h"
 #include "maint/schema_upgrade.h"
 #include "tests/fixtures/program_fixture.h"
@@ -175,6 +176,46 @@ private Q_SLOTS:
             expected += {QStringLiteral("status: Index készítés: ") + table, QStringLiteral("step")};
         expected += {"message: Indexek újraépítése kész.", "reset"};
         QCOMPARE(report.lines, expected);
+    }
+
+    // A store made before text columns were declared in Hungarian order sorts by code points
+    // (SQLite) or by the database's locale; the upgrade brings its tables to Hungarian order,
+    // rows, keys and the quick search's column intact.
+    void upgradeBringsAStoreIntoHungarianOrder() {
+        test::TestStore store;
+        openTestConnection(store);
+        const Sql sql;
+        const SqlDialect before{sql.backend(), schema::dateColumns()};
+        for (const schema::Table& t : schema::tables()) {
+            if (t.origin != schema::Origin::Existing)
+                continue;
+            QSqlQuery q(sql.database());
+            QVERIFY2(q.exec(translateSql(test::oldTableSql(t, {}, true), before)), qPrintable(t.name));
+        }
+        sql.execute(QStringLiteral("INSERT INTO beallit (vanbelep,elvalaszto) VALUES ('N','/');"));
+        const QStringList hungarian{"Cukor", "Csiga",  "érték",     "fa",  "Oszkár",
+                                    "Ödön",  "Számla", "Szerződés", "zsák"};
+        for (int i = 0; i < hungarian.size(); ++i)
+            sql.execute(QStringLiteral("INSERT INTO ravaru (ravaru,ev,targy) VALUES (?,2024,?);"),
+                        {100 - i, hungarian.at(i)});
+        QVERIFY(!tableSortsInHungarian(kRavaruConnection, QStringLiteral("ravaru")));
+        Connection::close(kRavaruConnection);
+
+        test::ToolWindow tool;
+        QCOMPARE(tool.run("Button3", store.locationText()), kUpgradeAndRebuildDone);
+        openTestConnection(store);
+        for (const schema::Table& t : schema::tables())
+            QVERIFY2(tableSortsInHungarian(kRavaruConnection, t.name), qPrintable(t.name));
+        QCOMPARE(test::queryText("SELECT targy FROM ravaru ORDER BY targy;"),
+                 hungarian.join(QLatin1Char(';')));
+        for (const QString& t : rebuildOrder())
+            QCOMPARE(test::indexLayout(t), test::schemaIndexLayout(t));
+        QVERIFY(storeHasSearchText(kRavaruConnection));
+        Sql().execute(QStringLiteral("UPDATE ravaru SET kitol='Levélíró' WHERE ravaru=100;"));
+        QCOMPARE(test::queryText("SELECT ravaru FROM ravaru WHERE kereso LIKE '%LEVÉLÍRÓ%' OR kereso LIKE "
+                                 "'%SZERZŐDÉS%' ORDER BY ravaru;"),
+                 QStringLiteral("93;100"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql().execute("INSERT INTO ravaru (ravaru,ev) VALUES (100,2024);"));
     }
 
     void rebuildLeavesATableWithEqualKeysAsItWas() {

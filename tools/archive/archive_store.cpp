@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/connection.h"
+#include "common/hungarian_collation.h"
 #include "common/sql.h"
 #include "common/store_lock.h"
 #include "data/schema.h"
@@ -38,6 +39,7 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
 SqliteHandle openSqlite(const QString& path, int flags) {
     sqlite3* raw = nullptr;
+    installSqliteFunctions(); // the store's text columns are in Hungarian order
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK)
