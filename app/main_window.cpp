@@ -610,11 +610,11 @@ void Tfrm_Main::currentRowChanged() {
     const int row = currentRow();
     m_shownRow = row;
     m_shownRecord = row < 0 ? QSqlRecord() : m_model->record(row);
+    showCounter();
     if (row < 0) {
         m_detail->clear();
-        return; // an empty result leaves the counter as it was
+        return;
     }
-    showCounter();
     if (m_shownRecord.isEmpty())
         m_detail->clear(); // its page could not be read
     else
@@ -623,12 +623,20 @@ void Tfrm_Main::currentRowChanged() {
 
 void Tfrm_Main::showCounter() {
     const int row = currentRow();
-    if (row < 0)
-        return; // an empty result leaves the counter as it was
+    if (row < 0) {
+        // An empty result leaves the counter as it was: as the last figure counted, when the
+        // count that was running then has been abandoned.
+        m_statusCounter->setText(m_countedText);
+        return;
+    }
     // While the rows are counted the counter says so instead of showing the rows read so far.
     const QString text = recordCounter(m_model->rowCount(), row);
-    m_statusCounter->setText(
-        m_model->isCounting() ? QStringLiteral("…") + text.mid(text.indexOf(QLatin1Char(':'))) : text);
+    if (m_model->isCounting()) {
+        m_statusCounter->setText(QStringLiteral("…") + text.mid(text.indexOf(QLatin1Char(':'))));
+        return;
+    }
+    m_countedText = text;
+    m_statusCounter->setText(text);
 }
 
 bool Tfrm_Main::searchPending() const {

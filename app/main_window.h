@@ -135,6 +135,7 @@ private:
     // typed over never runs a statement.
     QTimer* m_searchTimer = nullptr;
     QString m_typedSearch;
+    QString m_countedText; // the record counter as last shown with its count
     // The record of the highlighted row as the detail panel shows it (empty when its page could
     // not be read).
     int m_shownRow = -1;

@@ -362,11 +362,21 @@ private Q_SLOTS:
         QCOMPARE(reopened.size(), 1);
         QCOMPARE(model()->query().quickSearch, QStringLiteral("Hatar"));
         QCOMPARE(model()->rowCount(), 0); // "Határozat" has an accent the typed text lacks
+
         search()->clear();
         search()->insert(QStringLiteral("Határ"));
         QVERIFY(test::waitForList(m_window));
         QCOMPARE(model()->rowCount(), kLongYearRecords / 3);
         QCOMPARE(status("sbRekord"), QStringLiteral("150: 1"));
+        // A count abandoned for a text that finds nothing leaves the last figure counted, not "…".
+        search()->clear();
+        QVERIFY(test::waitForList(m_window));
+        m_window->refresh();
+        QCOMPARE(status("sbRekord"), QStringLiteral("…: 1"));
+        search()->insert(QStringLiteral("x"));
+        QVERIFY(test::waitForList(m_window));
+        QCOMPARE(model()->rowCount(), 0);
+        QCOMPARE(status("sbRekord"), QStringLiteral("450: 1"));
     }
 
     void issuedAndOutgoingRowsAreColoured() {
