@@ -8,6 +8,7 @@
 #include "maint/maint_store.h"
 #include "maint/operation_report.h"
 #include "maint/paradox/paradox_table.h"
+#include "maint/sqlite_row_insert.h"
 
 #include <QDate>
 #include <QDir>
@@ -165,7 +166,8 @@ QVariant stored(const QVariant& value, const Column& column) {
     return value;
 }
 
-// Inserts rows in statements of `rowsPerStatement` rows; the rest one by one.
+// Inserts rows: on SQLite one by one straight through the library, on PostgreSQL in
+// statements of `rowsPerStatement` rows (one round trip each), the rest one by one.
 class RowWriter {
 public:
     RowWriter(const schema::Table& table, const QVector<Column>& columns, int rowsPerStatement)
@@ -180,19 +182,22 @@ public:
             QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table.name, names.join(QLatin1Char(',')));
         const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
         const Sql sql(kMaintConnection);
-        m_single = sql.prepare(head + row + QLatin1Char(';'));
-        if (rowsPerStatement > 1) {
-            QStringList rows;
-            for (int i = 0; i < rowsPerStatement; ++i)
-                rows.append(row);
-            m_batch = sql.prepare(head + rows.join(QLatin1Char(',')) + QLatin1Char(';'));
+        if (sql.backend() == Backend::Sqlite) {
+            m_sqlite.emplace(kMaintConnection, sql.translate(head + row + QLatin1Char(';')));
+            return;
         }
+        m_single = sql.prepare(head + row + QLatin1Char(';'));
+        QStringList rows;
+        for (int i = 0; i < rowsPerStatement; ++i)
+            rows.append(row);
+        m_batch = sql.prepare(head + rows.join(QLatin1Char(',')) + QLatin1Char(';'));
     }
 
     void add(const QVariantList& values) {
-        if (m_rowsPerStatement <= 1) {
-            bind(m_single, 0, values);
-            Sql::exec(m_single);
+        if (m_sqlite) {
+            for (int i = 0; i < m_columns.size(); ++i)
+                m_sqlite->bind(i, stored(values.at(m_columns.at(i).field), m_columns.at(i)));
+            m_sqlite->run();
             return;
         }
         m_pending.append(values);
@@ -222,6 +227,7 @@ private:
 
     QVector<Column> m_columns;
     int m_rowsPerStatement;
+    std::optional<SqliteRowInsert> m_sqlite;
     QSqlQuery m_single;
     QSqlQuery m_batch;
     QVector<QVariantList> m_pending;
@@ -261,8 +267,7 @@ ImportedTable importTable(const schema::Table& table, const QString& path, Opera
 
         MaintTransaction transaction;
         executeStatement(createSql(table, columns));
-        const Backend backend = Connection::backend(kMaintConnection);
-        RowWriter writer(table, columns, backend == Backend::Postgres ? kPostgresRowsPerStatement : 1);
+        RowWriter writer(table, columns, kPostgresRowsPerStatement);
         qint64 highestKey = source.autoIncrement();
         QVariantList values;
         int read = 0;

@@ -13,6 +13,8 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iconv.h>
 #include <stdexcept>
@@ -27,24 +29,35 @@ struct ParadoxColumn {
 };
 
 // Text in a single-byte code page through iconv, as a program on Windows would have stored it.
-inline QByteArray codePageBytes(const QString& text, int codePage) {
-    const QByteArray name = "CP" + QByteArray::number(codePage);
-    iconv_t cd = iconv_open(name.constData(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("unknown code page");
-    QByteArray in = text.toUtf8();
-    QByteArray out(in.size() + 1, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    size_t outLeft = static_cast<size_t>(out.size());
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error("text outside the code page");
-    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-    return out;
-}
+class CodePageEncoder {
+public:
+    explicit CodePageEncoder(int codePage) {
+        const QByteArray name = "CP" + QByteArray::number(codePage);
+        m_cd = iconv_open(name.constData(), "UTF-8");
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("unknown code page");
+    }
+    ~CodePageEncoder() { iconv_close(m_cd); }
+    CodePageEncoder(const CodePageEncoder&) = delete;
+    CodePageEncoder& operator=(const CodePageEncoder&) = delete;
+
+    QByteArray encode(const QString& text) const {
+        QByteArray in = text.toUtf8();
+        QByteArray out(in.size() + 1, '\0');
+        char* inPtr = in.data();
+        char* outPtr = out.data();
+        size_t inLeft = static_cast<size_t>(in.size());
+        size_t outLeft = static_cast<size_t>(out.size());
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            throw std::runtime_error("text outside the code page");
+        out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
 
 // One Paradox table being written: add() puts a record, the destructor closes the files.
 // A null QVariant leaves the field empty.
@@ -52,9 +65,13 @@ class ParadoxWriter {
 public:
     // `codePage` is recorded in the header (0 records none); `blockKb` sets the data block
     // size where it is not pxlib's choice; `autoIncrement` is the header's last assigned key.
+    //
+    // With `expectedRecords` the table is built in memory and written out at the end: pxlib
+    // rewrites the header and seeks back and forth for every record, which on a file makes
+    // a table of a million records take most of an hour.
     ParadoxWriter(const QString& path, const QVector<ParadoxColumn>& columns, int codePage = 1250,
-                  int keyFields = 0, int blockKb = 0, int autoIncrement = 0)
-        : m_columns(columns), m_codePage(codePage ? codePage : 1250) {
+                  int keyFields = 0, int blockKb = 0, int autoIncrement = 0, qint64 expectedRecords = 0)
+        : m_columns(columns), m_encoder(codePage ? codePage : 1250) {
         m_doc = PX_new();
         auto* fields =
             static_cast<pxfield_t*>(m_doc->malloc(m_doc, sizeof(pxfield_t) * columns.size(), "fields"));
@@ -69,9 +86,18 @@ public:
             m_recordSize += widthOf(c);
         }
         const QByteArray file = path.toLocal8Bit();
-        if (PX_create_file(m_doc, fields, columns.size(), file.constData(),
-                           keyFields ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
+        const int type = keyFields ? pxfFileTypIndexDB : pxfFileTypNonIndexDB;
+        if (expectedRecords > 0) {
+            const qint64 block = 1024 * (blockKb ? blockKb : 16);
+            const qint64 perBlock = std::max<qint64>(1, (block - 6) / m_recordSize);
+            m_memory.resize(static_cast<size_t>(0x10000 + (expectedRecords / perBlock + 2) * block));
+            m_memoryFile = fmemopen(m_memory.data(), m_memory.size(), "w+");
+            m_path = path;
+            if (!m_memoryFile || PX_create_fp(m_doc, fields, columns.size(), m_memoryFile, type) < 0)
+                throw std::runtime_error("PX_create_fp failed");
+        } else if (PX_create_file(m_doc, fields, columns.size(), file.constData(), type) < 0) {
             throw std::runtime_error("PX_create_file failed");
+        }
         // pxlib leaves these header fields as its allocation found them.
         m_doc->px_head->px_encryption = 0;
         m_doc->px_head->px_fileupdatetime = 0;
@@ -93,8 +119,18 @@ public:
         m_record.resize(static_cast<size_t>(m_recordSize));
     }
     ~ParadoxWriter() {
+        const qint64 size =
+            static_cast<qint64>(m_doc->px_head->px_headersize) +
+            static_cast<qint64>(m_doc->px_head->px_fileblocks) * m_doc->px_head->px_maxtablesize * 1024;
         PX_close(m_doc);
         PX_delete(m_doc);
+        if (m_memoryFile) {
+            std::fclose(m_memoryFile);
+            if (FILE* out = std::fopen(m_path.toLocal8Bit().constData(), "wb")) {
+                std::fwrite(m_memory.data(), 1, static_cast<size_t>(size), out);
+                std::fclose(out);
+            }
+        }
     }
     ParadoxWriter(const ParadoxWriter&) = delete;
     ParadoxWriter& operator=(const ParadoxWriter&) = delete;
@@ -135,12 +171,12 @@ private:
     void put(const ParadoxColumn& c, char* field, int width, const QVariant& v) {
         switch (c.type) {
         case pxfAlpha: {
-            QByteArray bytes = codePageBytes(v.toString(), m_codePage);
+            QByteArray bytes = m_encoder.encode(v.toString());
             PX_put_data_alpha(m_doc, field, width, bytes.data());
             break;
         }
         case pxfMemoBLOb: {
-            QByteArray bytes = codePageBytes(v.toString(), m_codePage);
+            QByteArray bytes = m_encoder.encode(v.toString());
             PX_put_data_blob(m_doc, field, width, bytes.data(), bytes.size());
             break;
         }
@@ -169,10 +205,13 @@ private:
     }
 
     QVector<ParadoxColumn> m_columns;
-    int m_codePage;
+    CodePageEncoder m_encoder;
     int m_recordSize = 0;
     pxdoc_t* m_doc = nullptr;
     std::vector<char> m_record;
+    std::vector<char> m_memory;
+    FILE* m_memoryFile = nullptr;
+    QString m_path;
 };
 
 } // namespace ravaru::test
