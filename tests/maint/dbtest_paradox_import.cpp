@@ -88,7 +88,10 @@ void compareRows(const test::ParadoxFixtureTable& t) {
         QVERIFY2(row < expected.size(), qPrintable(t.name));
         for (int c = 0; c < names.size(); ++c) {
             const bool date = t.columns.at(c).type == pxfDate;
-            QCOMPARE(shown(q.value(c), date), shown(expected.at(row).at(c), date));
+            QVariant want = expected.at(row).at(c);
+            if (t.columns.at(c).type == pxfLogical && !want.isNull())
+                want = want.toBool() ? QStringLiteral("I") : QStringLiteral("N");
+            QCOMPARE(shown(q.value(c), date), shown(want, date));
         }
         ++row;
     }
