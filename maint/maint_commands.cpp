@@ -4,10 +4,16 @@
 #include "common/store_lock.h"
 #include "data/history.h"
 #include "data/history_chain.h"
+#include "data/schema.h"
+#include "data/store.h"
 #include "maint/index_rebuild.h"
 #include "maint/maint_store.h"
 #include "maint/operation_report.h"
+#include "maint/paradox_import.h"
 #include "maint/schema_upgrade.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace ravaru {
 
@@ -38,6 +44,63 @@ void finish(OperationReport& report) {
     report.resetProgress();
 }
 
+// Whether a database on a server holds no table at all. A server that cannot be reached
+// says nothing here: the upgrade reports it when it opens the store.
+bool isEmptyServerDatabase(const DbLocation& location) {
+    try {
+        Connection::open(kMaintConnection, location, schema::dateColumns(), StoreLockMode::Exclusive);
+        const bool empty = storeTables(kMaintConnection).isEmpty();
+        closeMaintenanceStore();
+        return empty;
+    } catch (const AppError&) {
+        closeMaintenanceStore();
+        return false;
+    }
+}
+
+// The Paradox folder whose tables become the new store: a folder that holds Paradox tables
+// and no store file of its own, or for an empty server database the folder the user
+// chooses. Empty when there is nothing to import.
+QString paradoxSource(const DbLocation& location, OperationReport& report) {
+    if (location.backend == Backend::Sqlite)
+        return location.exists() && !QFileInfo::exists(location.storeFile) &&
+                       holdsParadoxRegistry(location.folder)
+                   ? location.folder
+                   : QString();
+    if (!isEmptyServerDatabase(location))
+        return {};
+    const QString folder = report.chooseFolder(QStringLiteral("Az átveendő Paradox adatmappa"));
+    if (folder.isEmpty())
+        return {};
+    if (!holdsParadoxRegistry(folder)) {
+        report.showError(QStringLiteral("A mappában nincs Paradox iktatókönyv (ravaru.DB): %1").arg(folder));
+        return {};
+    }
+    return folder;
+}
+
+// Creates the store from the Paradox tables of `folder`. A store that fails as a whole (not
+// a single table) is removed again when it is a new file, so that the next run imports anew.
+bool importIntoNewStore(const DbLocation& location, const QString& folder, OperationReport& report) {
+    try {
+        Connection::open(kMaintConnection, location, schema::dateColumns(), StoreLockMode::Exclusive);
+        if (!storeTables(kMaintConnection).isEmpty())
+            throw DbError(QStringLiteral("%1: az adatbázis már nem üres.").arg(location.displayName()));
+        importParadoxFolder(folder, report);
+        closeMaintenanceStore();
+        return true;
+    } catch (const AppError& e) {
+        closeMaintenanceStore();
+        if (location.backend == Backend::Sqlite) {
+            QFile::remove(location.storeFile);
+            QFile::remove(location.storeFile + QStringLiteral("-journal"));
+        }
+        report.showError(e.message());
+        report.resetProgress();
+        return false;
+    }
+}
+
 } // namespace
 
 QString storeInUseText(const QString& storeName) {
@@ -45,6 +108,10 @@ QString storeInUseText(const QString& storeName) {
 }
 
 void runUpgradeCommand(const QString& pathText, OperationReport& report) {
+    const DbLocation location = DbLocation::parse(pathText);
+    const QString paradoxFolder = paradoxSource(location, report);
+    if (!paradoxFolder.isEmpty() && !importIntoNewStore(location, paradoxFolder, report))
+        return;
     if (!openStore(pathText, Command::Upgrade, report))
         return;
     try {

@@ -19,6 +19,12 @@ public:
 
     virtual void showError(const QString& text) = 0;
     virtual void showMessage(const QString& text) = 0;
+    // The folder the user chooses in a folder dialog, or empty when cancelled. A report
+    // without a user chooses none.
+    virtual QString chooseFolder(const QString& title) {
+        Q_UNUSED(title);
+        return {};
+    }
 };
 
 } // namespace ravaru

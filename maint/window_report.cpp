@@ -52,4 +52,10 @@ void WindowReport::showMessage(const QString& text) {
     wait([text] { ui().showMessage(text); });
 }
 
+QString WindowReport::chooseFolder(const QString& title) {
+    QString folder;
+    wait([title, &folder] { folder = ui().folderName(title); });
+    return folder;
+}
+
 } // namespace ravaru

@@ -23,6 +23,7 @@ public:
     void resetProgress() override;
     void showError(const QString& text) override;
     void showMessage(const QString& text) override;
+    QString chooseFolder(const QString& title) override;
 
 private:
     template <typename F> void post(F&& update);

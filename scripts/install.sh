@@ -9,7 +9,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config clang-format ccache \
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6sql6-sqlite libqt6sql6-psql \
-  libsqlite3-dev libpq-dev libicu-dev libzip-dev libzint-dev libsodium-dev zbar-tools \
+  libsqlite3-dev libpq-dev libicu-dev libzip-dev libzint-dev libsodium-dev zbar-tools pxlib-dev \
   clang libclang-rt-14-dev \
   postgresql fonts-liberation2 fonts-dejavu-core locales xdg-utils \
   cups cups-client cups-filters printer-driver-cups-pdf \

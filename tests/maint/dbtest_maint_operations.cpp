@@ -513,7 +513,11 @@ private Q_SLOTS:
         test::TestStore store;
         test::ToolWindow tool;
         for (const char* button : {"Button3", "Button1"}) {
-            const QStringList log = tool.run(button, store.locationText());
+            QStringList log = tool.run(button, store.locationText());
+            // An empty server database could take a Paradox folder's tables: the upgrade
+            // asks for one, and goes on as before when none is chosen.
+            if (test::testBackend() == Backend::Postgres && QByteArray(button) == "Button3")
+                QCOMPARE(log.takeFirst(), QStringLiteral("folder: Az átveendő Paradox adatmappa"));
             QCOMPARE(log.size(), 1);
             QVERIFY2(log.at(0).contains(QStringLiteral("iktatókönyv-adatbázis")), qPrintable(log.at(0)));
         }
