@@ -136,8 +136,8 @@ QSqlDatabase openPrivateConnection(const QString& name, const DbLocation& locati
             prepareSqlite(db, location);
             shareWithFolderGroup(location.storeFile);
         } else {
+            preparePostgres(db);
         }
-        preparePostgres(db);
     } catch (...) {
         db = QSqlDatabase();
         closePrivateConnection(name);

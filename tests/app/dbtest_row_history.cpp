@@ -81,14 +81,12 @@ private Q_SLOTS:
         users.setPassword("kata", "titok3");
         users.remove("kata");
         const QStringList shown = lines();
-        QCOMPARE(
-            shown,
-            (QStringList{"Új|felhasznalo|kata|felhasznalo:>kata,felhasznalo_nev:>Kiss Kata,jelszo:>*****,"
-                         "rendszergazda:>N,torzsszerkeszt:>N",
-                         "Módosítás|felhasznalo|kata|jelszo:*****>*****,rendszergazda:N>I",
-                         "Módosítás|felhasznalo|kata|jelszo:*****>*****",
-                         "Törlés|felhasznalo|kata|felhasznalo:kata>,felhasznalo_nev:Kiss Kata>,jelszo:*****>,"
-                         "rendszergazda:I>,torzsszerkeszt:N>"}));
+        QCOMPARE(shown, (QStringList{"Új|felhasznalo|kata|felhasznalo:>kata,felhasznalo_nev:>Kiss Kata,"
+                                     "rendszergazda:>N,torzsszerkeszt:>N,jelszo_hash:>*****",
+                                     "Módosítás|felhasznalo|kata|rendszergazda:N>I,jelszo_hash:*****>*****",
+                                     "Módosítás|felhasznalo|kata|jelszo_hash:*****>*****",
+                                     "Törlés|felhasznalo|kata|felhasznalo:kata>,felhasznalo_nev:Kiss Kata>,"
+                                     "rendszergazda:I>,torzsszerkeszt:N>,jelszo_hash:*****>"}));
         QVERIFY(!queryText("SELECT adatok FROM naplo;").contains(QStringLiteral("titok")));
     }
 

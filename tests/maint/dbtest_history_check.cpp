@@ -21,7 +21,10 @@ namespace {
 void tamperWithTool(const DbLocation& location, const QString& statement) {
     QProcess tool;
     if (location.backend == Backend::Sqlite) {
-        tool.start(QStringLiteral("sqlite3"), {location.storeFile, statement});
+        // The shell needs the store's text collation to write rows of its indexed text columns.
+        tool.start(QStringLiteral("sqlite3"),
+                   {QStringLiteral("-cmd"), QStringLiteral(".load " RAVARU_SQLITE_EXTENSION),
+                    location.storeFile, statement});
     } else {
         tool.start(QStringLiteral("psql"),
                    {QStringLiteral("-h"), location.host, QStringLiteral("-p"), QString::number(location.port),

@@ -2,6 +2,7 @@
 // upgrade and the index rebuild bring it up to date.
 #include "common/connection.h"
 #include "common/sql.h"
+#include "data/password_hash.h"
 #include "data/schema.h"
 #include "data/store.h"
 #include "maint/maint_commands.h"
@@ -72,9 +73,13 @@ void compareRows(const test::ParadoxFixtureTable& t) {
     for (const test::ParadoxColumn& c : t.columns)
         names.append(c.name);
     const schema::Table* table = schema::table(t.name);
+    // The upgrade keeps passwords only as their hashes: the typed one is checked against it.
+    const bool users = t.name == QLatin1String("felhasznalo");
+    const int password = users ? int(names.indexOf(QStringLiteral("jelszo"))) : -1;
     QSqlQuery q =
-        Sql().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3;")
-                        .arg(names.join(QLatin1Char(',')), t.name, table->primaryKey.join(QLatin1Char(','))));
+        Sql().query(QStringLiteral("SELECT %1%4 FROM %2 ORDER BY %3;")
+                        .arg(names.join(QLatin1Char(',')), t.name, table->primaryKey.join(QLatin1Char(',')),
+                             users ? QStringLiteral(",jelszo_hash") : QString()));
     QVector<QVariantList> expected = t.rows;
     // Key order: the fixtures' keys ascend except those of ravaru, ordered by (ravaru, ev).
     if (t.name == QLatin1String("ravaru"))
@@ -89,6 +94,12 @@ void compareRows(const test::ParadoxFixtureTable& t) {
         for (int c = 0; c < names.size(); ++c) {
             const bool date = t.columns.at(c).type == pxfDate;
             QVariant want = expected.at(row).at(c);
+            if (c == password) {
+                QVERIFY(q.value(c).isNull());
+                QCOMPARE(passwordMatches(q.value(names.size()).toString(), want.toString()),
+                         !want.toString().isEmpty());
+                continue;
+            }
             if (t.columns.at(c).type == pxfLogical && !want.isNull())
                 want = want.toBool() ? QStringLiteral("I") : QStringLiteral("N");
             QCOMPARE(shown(q.value(c), date), shown(want, date));
