@@ -12,7 +12,9 @@ seconds=${1:-${RAVARU_FUZZ_SECONDS:-60}}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache} CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRAVARU_FUZZ=ON -DRAVARU_WERROR=ON >/dev/null
-ninja -C "$build" fuzz_ini_reader fuzz_sql_translation fuzz_search_conditions fuzz_export_writers
+targets="fuzz_ini_reader fuzz_sql_translation fuzz_search_conditions fuzz_export_writers fuzz_paradox_reader"
+# shellcheck disable=SC2086
+ninja -C "$build" $targets
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -20,11 +22,14 @@ mkdir -p "$build/artifacts"
 scratch=$(mktemp -d /tmp/ravaru-fuzz.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
-for target in fuzz_ini_reader fuzz_sql_translation fuzz_search_conditions fuzz_export_writers; do
+for target in $targets; do
+  # A Paradox table is a 2 KB header and data blocks of 2 KB or more, with its memo file after it.
+  max_len=4096
+  [ "$target" = fuzz_paradox_reader ] && max_len=16384
   mkdir -p "$scratch/$target"
   echo "== $target: $seconds s"
   if ! "$build/tests/fuzz/$target" "$scratch/$target" "$root/tests/fuzz/corpus/$target" \
-      -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" 2>"$scratch/$target.log"; then
     failed=1
     tail -n 60 "$scratch/$target.log"

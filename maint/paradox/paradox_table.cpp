@@ -160,6 +160,8 @@ Header checkedHeader(const uchar* data, qint64 size) {
         damaged(tr("nem adattábla (fájltípus %1)").arg(fileType));
     // From Paradox 4 on the first word reads 0xff00ff00 and the data header holds the key.
     const bool dataHeader = version >= 5;
+    if (dataHeader && size < kFixedHeader + kDataHeader)
+        damaged(tr("rövidebb a fejlécnél"));
     const quint32 key = encryption == 0xff00ff00u && dataHeader ? longWord(data + 0x5c) : encryption;
     if (version < 3 || version > 15)
         damaged(tr("ismeretlen fájlverzió (%1)").arg(version));
