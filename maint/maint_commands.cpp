@@ -11,6 +11,7 @@
 #include "maint/operation_report.h"
 #include "maint/paradox_import.h"
 #include "maint/schema_upgrade.h"
+#include "maint/store_integrity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +116,7 @@ void runUpgradeCommand(const QString& pathText, OperationReport& report) {
     if (!openStore(pathText, Command::Upgrade, report))
         return;
     try {
+        checkStoreIntegrity();
         upgradeSchema(report);
     } catch (const std::exception& e) {
         const auto* appError = dynamic_cast<const AppError*>(&e);
@@ -132,6 +134,7 @@ void runRebuildCommand(const QString& pathText, OperationReport& report) {
     if (!openStore(pathText, Command::Rebuild, report))
         return;
     try {
+        checkStoreIntegrity();
         rebuildIndexes(report);
     } catch (const std::exception& e) {
         const auto* appError = dynamic_cast<const AppError*>(&e);

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/sql.h"
 #include "data/store.h"
+#include "tests/fixtures/damaged_store.h"
 #include "tests/fixtures/test_store.h"
 #include "tools/archive/archive_store.h"
 #include "tools/archive/table_dump.h"
@@ -200,6 +201,34 @@ private Q_SLOTS:
         const QString zipPath = out.filePath(QStringLiteral("x.zip"));
         QVERIFY_THROWS_EXCEPTION(AppError, createArchive(store.location(), zipPath));
         QVERIFY(!QFileInfo::exists(zipPath));
+    }
+
+    // A store with a damaged page is refused; an archive made earlier under the name stays.
+    void damagedStoreIsNotArchived() {
+        if (test::testBackend() != Backend::Sqlite)
+            QSKIP("the folder snapshot belongs to SQLite");
+        test::TestStore store;
+        const DbLocation location = store.location();
+        execute(location, {});
+        test::fillAndDamageRegistryTable(location.storeFile, 400);
+        QTemporaryDir out;
+        const QString zipPath = out.filePath(QStringLiteral("x.zip"));
+        const QByteArray earlier("korábbi archívum");
+        QFile zip(zipPath);
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write(earlier);
+        zip.close();
+        try {
+            createArchive(location, zipPath);
+            QFAIL("a damaged store was archived");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Az archivált adatbázis sérült, az archívum nem "
+                                                           "készült el: ") +
+                                            location.displayName() + QLatin1Char('\n')),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(zip.open(QIODevice::ReadOnly));
+        QCOMPARE(zip.readAll(), earlier);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "data/text_collation.h"
 #include "maint/maint_commands.h"
 #include "maint/schema_upgrade.h"
+#include "tests/fixtures/damaged_store.h"
 #include "tests/fixtures/program_fixture.h"
 #include "tests/fixtures/test_store.h"
 #include "tests/maint/old_store.h"
@@ -216,6 +217,34 @@ private Q_SLOTS:
                                  "'%SZERZŐDÉS%' ORDER BY ravaru;"),
                  QStringLiteral("93;100"));
         QVERIFY_THROWS_EXCEPTION(DbError, Sql().execute("INSERT INTO ravaru (ravaru,ev) VALUES (100,2024);"));
+    }
+
+    // A store with a damaged page of its registry table: the upgrade and the rebuild name the
+    // table and leave the file as it was.
+    void damagedStoreIsReportedAndLeftAlone() {
+        if (test::testBackend() != Backend::Sqlite)
+            QSKIP("the damaged page is made in the SQLite file");
+        test::TestStore store;
+        openTestConnection(store);
+        test::createOldStore();
+        Connection::close(kRavaruConnection);
+        const QString storeFile = store.location().storeFile;
+        test::fillAndDamageRegistryTable(storeFile, 400);
+        const auto content = [&storeFile] {
+            QFile file(storeFile);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = content();
+        test::ToolWindow tool;
+        for (const char* button : {"Button3", "Button1"}) {
+            const QStringList log = tool.run(button, store.locationText());
+            QCOMPARE(log.size(), 1);
+            QVERIFY2(log.at(0).startsWith(
+                         QStringLiteral("error: Az adatbázis sérült, a(z) ravaru tábla hibás: ")) &&
+                         log.at(0).endsWith(QStringLiteral(". A művelet nem indult el.")),
+                     qPrintable(log.at(0)));
+            QCOMPARE(content(), before);
+        }
     }
 
     void rebuildLeavesATableWithEqualKeysAsItWas() {

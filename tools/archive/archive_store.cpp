@@ -240,6 +240,28 @@ void restoreTables(const QString& dumpFolder, const DbLocation& location, const 
     }
 }
 
+// Checks a snapshot of a folder store with the engine's integrity check: a damaged store is not
+// archived as if it were sound.
+void refuseDamagedSnapshot(const QString& snapshot, const QString& storeName) {
+    const SqliteHandle db = openSqlite(snapshot, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    QString damage;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        const QString first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+        if (first != QLatin1String("ok"))
+            damage = first;
+    } else {
+        damage = QString::fromUtf8(sqlite3_errmsg(db.get()));
+    }
+    if (!damage.isEmpty())
+        throw AppError(QStringLiteral("Az archivált adatbázis sérült, az archívum nem készült el: %1\n%2")
+                           .arg(storeName, damage.section(QLatin1Char('\n'), 0, 0)));
+}
+
 } // namespace
 
 QString tableDumpSuffix() {
@@ -280,6 +302,7 @@ void createArchive(const DbLocation& location, const QString& zipPath, const Arc
         if (QFileInfo::exists(location.storeFile)) {
             const QString snapshot = work.filePath(DbLocation::storeFileName());
             copySqliteDatabase(location.storeFile, snapshot);
+            refuseDamagedSnapshot(snapshot, location.displayName());
             entries.push_back({DbLocation::storeFileName(), snapshot});
         }
     } else {
