@@ -102,6 +102,22 @@ bool importIntoNewStore(const DbLocation& location, const QString& folder, Opera
     }
 }
 
+// The index rebuild, after the integrity check unless the store was checked just before (the
+// rebuild that follows an upgrade: a full check of a large store takes many seconds).
+void rebuildStore(const QString& pathText, OperationReport& report, bool checkFirst) {
+    if (!openStore(pathText, Command::Rebuild, report))
+        return;
+    try {
+        if (checkFirst)
+            checkStoreIntegrity();
+        rebuildIndexes(report);
+    } catch (const std::exception& e) {
+        const auto* appError = dynamic_cast<const AppError*>(&e);
+        report.showError(appError ? appError->message() : QString::fromLocal8Bit(e.what()));
+    }
+    finish(report);
+}
+
 } // namespace
 
 QString storeInUseText(const QString& storeName) {
@@ -127,20 +143,11 @@ void runUpgradeCommand(const QString& pathText, OperationReport& report) {
     closeMaintenanceStore();
     report.showMessage(QStringLiteral("Verzióváltás kész"));
     report.resetProgress();
-    runRebuildCommand(pathText, report);
+    rebuildStore(pathText, report, false);
 }
 
 void runRebuildCommand(const QString& pathText, OperationReport& report) {
-    if (!openStore(pathText, Command::Rebuild, report))
-        return;
-    try {
-        checkStoreIntegrity();
-        rebuildIndexes(report);
-    } catch (const std::exception& e) {
-        const auto* appError = dynamic_cast<const AppError*>(&e);
-        report.showError(appError ? appError->message() : QString::fromLocal8Bit(e.what()));
-    }
-    finish(report);
+    rebuildStore(pathText, report, true);
 }
 
 void runHistoryCheckCommand(const QString& pathText, OperationReport& report) {
