@@ -8,6 +8,7 @@
 // created on that server and dropped at the end.
 #include "bench/maint_bench_engine.h"
 #include "bench/maint_bench_old_store.h"
+#include "bench/records_bench_main.h"
 #include "common/app_error.h"
 #include "common/connection.h"
 #include "common/sql.h"
@@ -138,28 +139,5 @@ int run(int records, const QString& server) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    int records = 1'000'000;
-    QString server;
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--postgres") && i + 1 < args.size()) {
-            server = args.at(++i);
-        } else {
-            bool ok = false;
-            records = args.at(i).toInt(&ok);
-            if (!ok || records < 1) {
-                std::fprintf(stderr, "usage: maint_bench [records] [--postgres server-address]\n");
-                return 2;
-            }
-        }
-    }
-    try {
-        return run(records, server);
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    return bench::recordsBenchMain(argc, argv, "maint_bench", &run);
 }

@@ -7,6 +7,7 @@
 // Records default to 1,000,000, ten years of realistic registry data. Without --postgres the
 // store is the SQLite file in the Paradox folder; with it, a database paradox_import_bench is
 // created on that server and dropped at the end.
+#include "bench/records_bench_main.h"
 #include "bench/registry_data.h"
 #include "common/app_error.h"
 #include "common/connection.h"
@@ -207,28 +208,5 @@ int run(int records, const QString& server) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    int records = 1'000'000;
-    QString server;
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--postgres") && i + 1 < args.size()) {
-            server = args.at(++i);
-        } else {
-            bool ok = false;
-            records = args.at(i).toInt(&ok);
-            if (!ok || records < 1) {
-                std::fprintf(stderr, "usage: paradox_import_bench [records] [--postgres server-address]\n");
-                return 2;
-            }
-        }
-    }
-    try {
-        return run(records, server);
-    } catch (const AppError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    return bench::recordsBenchMain(argc, argv, "paradox_import_bench", &run);
 }

@@ -2,7 +2,9 @@
 
 #include "common/sql.h"
 
+#include <QDate>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -91,6 +93,12 @@ std::optional<QVariantMap> deletedRecord(const RecordKey& key, const QString& co
     return std::nullopt;
 }
 
+QString shownTime(const QString& stored) {
+    const QDate day = QDate::fromString(stored.left(10), Qt::ISODate);
+    return (day.isValid() ? QLocale().toString(day, QLocale::ShortFormat) : stored.left(10)) +
+           QLatin1Char(' ') + stored.mid(11, 8);
+}
+
 QString shownValue(const QVariant& value) {
     if (value.isNull())
         return {};
@@ -99,7 +107,7 @@ QString shownValue(const QVariant& value) {
     if (isoDate.match(text).hasMatch()) {
         const QDate day = QDate::fromString(text, Qt::ISODate);
         if (day.isValid())
-            return day.toString(QStringLiteral("yyyy.MM.dd."));
+            return QLocale().toString(day, QLocale::ShortFormat);
     }
     return text;
 }

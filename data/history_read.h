@@ -45,6 +45,10 @@ QStringList historyUsers(const QString& connection = kRavaruConnection);
 // that had a value, by name; nothing when the history holds no deletion of it.
 std::optional<QVariantMap> deletedRecord(const RecordKey& key, const QString& connection = kRavaruConnection);
 
+// The time of a line as the history windows show it: the short Hungarian date as the lists
+// show it, then the time to the second (stored as "yyyy-MM-dd HH:mm:ss.zzz").
+QString shownTime(const QString& stored);
+
 // A value of a change as the history page shows it: dates as the short Hungarian date,
 // an empty value as "".
 QString shownValue(const QVariant& value);

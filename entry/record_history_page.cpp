@@ -14,13 +14,6 @@ const QStringList kColumns{QStringLiteral("Időpont"), QStringLiteral("Felhaszn�
                            QStringLiteral("Művelet"), QStringLiteral("Mező"),
                            QStringLiteral("Régi érték → új érték")};
 
-QString shownTime(const QString& stored) {
-    // "yyyy-MM-dd HH:mm:ss.zzz" shown to the second, with the Hungarian date.
-    const QString date = stored.left(10);
-    return QString(date).replace(QLatin1Char('-'), QLatin1Char('.')) + QStringLiteral(". ") +
-           stored.mid(11, 8);
-}
-
 QString transition(const history::Change& change) {
     if (change.before.isNull())
         return history::shownValue(change.after);
@@ -52,7 +45,7 @@ void RecordHistoryPage::load() {
     for (const history::Item& item : items) {
         for (const history::Change& change : item.changes) {
             m_grid->insertRow(row);
-            const QStringList cells{shownTime(item.time), item.user, item.kind,
+            const QStringList cells{history::shownTime(item.time), item.user, item.kind,
                                     history::fieldCaption(QStringLiteral("ravaru"), change.field),
                                     transition(change)};
             for (int column = 0; column < cells.size(); ++column)

@@ -123,7 +123,7 @@ void Tfrm_Naplo::refresh() {
         for (const history::Change& change : item.changes)
             changes.append(history::changeText(item.table, change));
         const QStringList cells{QString::number(item.number),
-                                item.time.left(19),
+                                history::shownTime(item.time),
                                 item.user,
                                 item.host,
                                 item.kind,

@@ -1,0 +1,41 @@
+#include "bench/records_bench_main.h"
+
+#include "common/app_error.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+namespace ravaru::bench {
+
+int recordsBenchMain(int argc, char* argv[], const char* name,
+                     int (*run)(int records, const QString& server)) {
+    QCoreApplication app(argc, argv);
+    int records = 1'000'000;
+    QString server;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--postgres") && i + 1 < args.size()) {
+            server = args.at(++i);
+        } else {
+            bool ok = false;
+            records = args.at(i).toInt(&ok);
+            if (!ok || records < 1) {
+                std::fprintf(stderr, "usage: %s [records] [--postgres server-address]\n", name);
+                return 2;
+            }
+        }
+    }
+    try {
+        return run(records, server);
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
+
+} // namespace ravaru::bench

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace ravaru::bench {
+
+// The main of a benchmark over a store of many records, on SQLite or on a PostgreSQL server:
+// reads "[records] [--postgres server-address]" (1,000,000 records unless told), runs `run`
+// with the application object alive, and turns an error into its message and exit code 1.
+int recordsBenchMain(int argc, char* argv[], const char* name,
+                     int (*run)(int records, const QString& server));
+
+} // namespace ravaru::bench
