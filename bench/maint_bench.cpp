@@ -50,26 +50,6 @@ private:
     QElapsedTimer m_timer;
 };
 
-void adminExec(const QString& server, const QString& statement) {
-    const QString name = QStringLiteral("MaintBenchAdmin");
-    {
-        const DbLocation admin = DbLocation::parse(server);
-        QSqlDatabase db = QSqlDatabase::contains(name)
-                              ? QSqlDatabase::database(name, false)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(admin.host);
-        db.setPort(admin.port);
-        db.setUserName(admin.user);
-        db.setPassword(admin.password);
-        db.setDatabaseName(admin.database);
-        if (!db.isOpen() && !db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-        QSqlQuery q(db);
-        if (!q.exec(statement))
-            throw std::runtime_error(q.lastError().text().toStdString());
-    }
-}
-
 QString serverDatabase(const QString& server, const QString& database) {
     QUrl url(server);
     url.setPath(QLatin1Char('/') + database);
@@ -99,13 +79,14 @@ int run(int records, const QString& server) {
         QFile::copy(DbLocation::parse(toolStore).storeFile, DbLocation::parse(engineStore).storeFile);
     } else {
         for (const char* db : {"maint_bench_tool", "maint_bench_engine"})
-            adminExec(server,
-                      QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(db)));
-        adminExec(server, QStringLiteral("CREATE DATABASE maint_bench_tool"));
+            bench::adminExec(
+                server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(db)));
+        bench::adminExec(server, QStringLiteral("CREATE DATABASE maint_bench_tool"));
         toolStore = serverDatabase(server, QStringLiteral("maint_bench_tool"));
         engineStore = serverDatabase(server, QStringLiteral("maint_bench_engine"));
         bench::buildOldStore(DbLocation::parse(toolStore), records);
-        adminExec(server, QStringLiteral("CREATE DATABASE maint_bench_engine TEMPLATE maint_bench_tool"));
+        bench::adminExec(server,
+                         QStringLiteral("CREATE DATABASE maint_bench_engine TEMPLATE maint_bench_tool"));
     }
     std::printf("Old store of %d records on %s built in %.1f s\n", records,
                 server.isEmpty() ? "SQLite" : "PostgreSQL", build.nsecsElapsed() / 1e9);
@@ -131,8 +112,8 @@ int run(int records, const QString& server) {
 
     if (!server.isEmpty())
         for (const char* db : {"maint_bench_tool", "maint_bench_engine"})
-            adminExec(server,
-                      QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(db)));
+            bench::adminExec(
+                server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(db)));
     return 0;
 }
 

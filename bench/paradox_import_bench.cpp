@@ -118,23 +118,6 @@ void writeTable(const QString& folder, const QString& name, const std::vector<st
     });
 }
 
-void adminExec(const QString& server, const QString& statement) {
-    const QString name = QStringLiteral("ParadoxBenchAdmin");
-    const DbLocation admin = DbLocation::parse(server);
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(admin.host);
-    db.setPort(admin.port);
-    db.setUserName(admin.user);
-    db.setPassword(admin.password);
-    db.setDatabaseName(admin.database);
-    if (!db.isOpen() && !db.open())
-        throw std::runtime_error(db.lastError().text().toStdString());
-    QSqlQuery q(db);
-    if (!q.exec(statement))
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 int run(int records, const QString& server) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("paradox"));
@@ -176,8 +159,8 @@ int run(int records, const QString& server) {
 
     QString target = folder;
     if (!server.isEmpty()) {
-        adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS paradox_import_bench WITH (FORCE)"));
-        adminExec(server, QStringLiteral("CREATE DATABASE paradox_import_bench"));
+        bench::adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS paradox_import_bench WITH (FORCE)"));
+        bench::adminExec(server, QStringLiteral("CREATE DATABASE paradox_import_bench"));
         QUrl url(server);
         url.setPath(QStringLiteral("/paradox_import_bench"));
         target = url.toString();
@@ -201,7 +184,7 @@ int run(int records, const QString& server) {
                     report.cpuMarks.at(i) - (i ? report.cpuMarks.at(i - 1) : cpuStart),
                     i == 0 ? "   (target 30 s)" : "");
     if (!server.isEmpty())
-        adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS paradox_import_bench WITH (FORCE)"));
+        bench::adminExec(server, QStringLiteral("DROP DATABASE IF EXISTS paradox_import_bench WITH (FORCE)"));
     return 0;
 }
 

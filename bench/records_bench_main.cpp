@@ -1,12 +1,17 @@
 #include "bench/records_bench_main.h"
 
 #include "common/app_error.h"
+#include "common/db_location.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace ravaru::bench {
 
@@ -36,6 +41,23 @@ int recordsBenchMain(int argc, char* argv[], const char* name,
         std::fprintf(stderr, "%s\n", e.what());
     }
     return 1;
+}
+
+void adminExec(const QString& server, const QString& statement) {
+    const QString name = QStringLiteral("BenchAdmin");
+    const DbLocation admin = DbLocation::parse(server);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(admin.host);
+    db.setPort(admin.port);
+    db.setUserName(admin.user);
+    db.setPassword(admin.password);
+    db.setDatabaseName(admin.database);
+    if (!db.isOpen() && !db.open())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw std::runtime_error(q.lastError().text().toStdString());
 }
 
 } // namespace ravaru::bench

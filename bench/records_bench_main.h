@@ -10,4 +10,8 @@ namespace ravaru::bench {
 int recordsBenchMain(int argc, char* argv[], const char* name,
                      int (*run)(int records, const QString& server));
 
+// Runs one statement on the server's administration database (creating or dropping a
+// benchmark's database); throws std::runtime_error with the engine's text.
+void adminExec(const QString& server, const QString& statement);
+
 } // namespace ravaru::bench
